@@ -59,6 +59,10 @@ enum XCLayoutSize { XC_LAYOUT_SIZE_FIXED = 0, XC_LAYOUT_SIZE_FILL = 1, XC_LAYOUT
 enum XCPaneAlign { XC_PANE_ALIGN_LEFT = 0, XC_PANE_ALIGN_TOP = 1, XC_PANE_ALIGN_RIGHT = 2, XC_PANE_ALIGN_BOTTOM = 3 };
 enum XCBindPosition { XC_BIND_TOP = 0, XC_BIND_BOTTOM = 1, XC_BIND_LEFT = 2, XC_BIND_RIGHT = 3 };
 
+// Button types of XBtn_SetType: a radio button is checked by a click, a check
+// button toggles.
+enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUTTON_TYPE_CHECK = 2 };
+
 // Events and the handlers they call (C form; the C1 form takes the element
 // or window handle first). `handled` stops the toolkit's own processing.
 enum XCEvent {

@@ -92,7 +92,7 @@ void styleTabLabels() {
         for (int index = 1; index <= labels; ++index) {
             HELE label = XEle_GetChildByIndex(tabBar, index);
             if (!XC_IsHXCGUI(label, XC_BUTTON)) continue;
-            if (XBtn_GetType(label) == 1 && XBtn_IsCheck(label)) XEle_SetTextColor(label, tabCheckedColour, 255);
+            if (XBtn_GetType(label) == XC_BUTTON_TYPE_RADIO && XBtn_IsCheck(label)) XEle_SetTextColor(label, tabCheckedColour, 255);
             INT_PTR key = reinterpret_cast<INT_PTR>(label);
             if (labelHandlers.containsKey(key)) continue;
             XEle_RegEventC1(label, XE_MOUSE_ENTER, reinterpret_cast<void*>(&onLabelEnter));

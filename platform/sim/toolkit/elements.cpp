@@ -519,7 +519,8 @@ namespace trvsim::xc {
 SIMAPI void userClick(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     if (!b || !b->enabled) return;
-    if (b->buttonType == 1) XBtn_SetCheck(button, !b->checked);
+    if (b->buttonType == XC_BUTTON_TYPE_CHECK) XBtn_SetCheck(button, !b->checked);
+    if (b->buttonType == XC_BUTTON_TYPE_RADIO) XBtn_SetCheck(button, TRUE);
     raiseEvent(button, XE_BUTTON_CLICK, nullptr);
 }
 

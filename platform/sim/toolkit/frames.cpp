@@ -34,7 +34,7 @@ int CALLBACK tabClicked(HELE button, BOOL*) {
 HELE makeTab(HXCGUI parent, const std::u16string& caption) {
     Button* tab = makeElement<Button>(XC_BUTTON, 0, 0, 80, 24, parent);
     tab->text = caption;
-    tab->buttonType = 1;
+    tab->buttonType = XC_BUTTON_TYPE_RADIO;
     tab->events[XE_BUTTON_CLICK].push_back({reinterpret_cast<void*>(&tabClicked), true});
     return tab->handle;
 }

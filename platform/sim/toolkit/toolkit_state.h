@@ -69,7 +69,7 @@ struct Element : Object {
 
 struct Button : Element {
     HIMAGE icon{};
-    int buttonType = 0;  // 1: check button
+    int buttonType = XC_BUTTON_TYPE_DEFAULT;
     bool checked = false;
 };
 
