@@ -75,6 +75,7 @@ enum XCEvent {
     XE_SIZE = 36,              // int (int flags, BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (BOOL* handled)
+    XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)
     XWM_DOCK_CHANGED = 28692,  // int (BOOL* handled)

@@ -18,6 +18,7 @@ enum HostControlId : int {
 class IdeWindowMap {
 public:
     void setMainWindow(HWND window) { mainWindow_ = window; }
+    HWND mainWindow() const { return mainWindow_; }
 
     HWND topDockBar() const;
     HWND leftDockBar() const;

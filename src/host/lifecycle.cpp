@@ -6,6 +6,7 @@
 #include "../commands/tool_bar.h"
 #include "../debug/disassembly_commands.h"
 #include "../debug/trace_log.h"
+#include "../editor/code_page_tabs.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
 #include "../shell/main_frame.h"
@@ -27,6 +28,7 @@ namespace {
 const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
+    prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
 };
 
 // Only the watcher thread touches it.
@@ -160,6 +162,7 @@ INT_PTR restoreHost() {
                           &apiHooks->setBkColor, &apiHooks->createWindowExA, &apiHooks->textOutA,
                           &apiHooks->setTextColor, &apiHooks->getSysColor})
         hook->unhook();
+    releaseCodePages();
 
     HWND frameWindow = XWnd_GetHWND(ShellFrame);
     if (GetAncestor(main, GA_PARENT) == frameWindow) {

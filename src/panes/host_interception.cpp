@@ -94,6 +94,50 @@ bool secondNavigationSelected(const HostCall& c, LRESULT& result) {
     return true;
 }
 
+// Rules 4 and 5: the component-property pane's combo boxes follow the host's
+// component and event selectors.
+HELE mirrorCombo(const char* name) {
+    HELE combo = elementNamed(name);
+    if (!XC_IsHXCGUI(combo, XC_COMBOBOX)) return nullptr;
+    if (!XComboBox_GetAdapter(combo)) XComboBox_CreateAdapter(combo);
+    return combo;
+}
+
+const char* const componentMirror = "CtrlComboBox";
+const char* const eventMirror = "CtrlEventComboBox";
+
+void setMirrorText(const char* name, const std::string& text) {
+    if (HELE combo = mirrorCombo(name)) {
+        XEdit_SetText(combo, toToolkitText(text).c_str());
+        XEle_Redraw(combo, TRUE);
+    }
+}
+
+bool componentSelectorChanged(const HostCall& c, LRESULT& result) {
+    HELE combo = mirrorCombo(componentMirror);
+    switch (c.message) {
+        case CB_ADDSTRING:
+            if (combo && c.lParam)
+                XComboBox_AddItemText(combo, toToolkitText(reinterpret_cast<const char*>(c.lParam)).c_str());
+            return false;
+        case CB_RESETCONTENT:
+            if (combo) XComboBox_DeleteItemAll(combo);
+            return false;
+        default:
+            result = passOn(c);
+            setMirrorText(componentMirror, readHostControlText(c.window));
+            return true;
+    }
+}
+
+bool eventSelected(const HostCall& c, LRESULT& result) {
+    result = passOn(c);
+    std::string text = readHostControlText(c.window);
+    setMirrorText(eventMirror, text);
+    if (text == "--- 无对应事件 ---") setMirrorText(componentMirror, "无可用组件");
+    return true;
+}
+
 // Rule 6: the host's completion popup gets dark colours and a filter bar.
 bool isCompletionTree(HWND window) {
     char cls[32] = "", title[8] = "x";
@@ -176,6 +220,9 @@ struct Rule {
 const Rule rules[] = {
     /* 1 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
     /* 2 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
+    /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, [] { return ideWindows->componentCombo(); },
+             componentSelectorChanged},
+    /* 5 */ {{CB_SETCURSEL}, [] { return ideWindows->eventCombo(); }, eventSelected},
     /* 6 */ {{TVM_SETIMAGELIST}, nullptr, completionTreeGetsImages},
     /* 7 */ {{TCM_SETCURSEL}, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
 };
@@ -184,6 +231,8 @@ const Rule rules[] = {
 bool isWatchedMessage(UINT message) {
     switch (message) {
         case CB_SETCURSEL:
+        case CB_ADDSTRING:
+        case CB_RESETCONTENT:
         case TVM_SETIMAGELIST:
         case TCM_SETCURSEL: return true;
         default: return false;
@@ -243,13 +292,18 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcA(previousMainWindowProc, window, message, wParam, lParam);
 }
 
+// Puts `procedure` on the window and gives back the one it replaced.
+static WNDPROC subclassWindow(HWND window, WNDPROC procedure) {
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
 void installHostInterception() {
     pageProcs.create();
     componentButtonProcs.create();
     scrollBarProcs.create();
-    HWND main = hostFunctions.host0503->mainWindow();
-    previousMainWindowProc = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrA(main, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MainWindowProc)));
+    previousMainWindowProc = subclassWindow(hostFunctions.host0503->mainWindow(), &MainWindowProc);
+    previousSwitchBarProc = subclassWindow(ideWindows->switchBar(), &switchBarProc);
+    previousMdiClientProc = subclassWindow(ideWindows->mdiClient(), &mdiClientProc);
     for (const HookRow& row : hookTable)
         (apiHooks->*row.hook).hook(row.module, row.function, row.replacement, row.byteCount, row.byteCount != 5);
 }

@@ -94,7 +94,9 @@ TEST_F(InterceptionTest, TheCompletionPopupGetsItsLookAndAFilterBarPerImageList)
     };
     ASSERT_EQ(bars().size(), 1u);
     auto* layout = xc::elementOf(bars()[0]->children.at(0));
-    EXPECT_EQ(layout->children.size(), 8u);
+    ASSERT_EQ(layout->children.size(), 8u);
+    for (HELE button : layout->children)  // each shows its icon from the theme
+        EXPECT_NE(static_cast<xc::Button*>(xc::elementOf(button))->icon, nullptr);
     SendMessageA(tree, TVM_SETIMAGELIST, 0, 0);
     EXPECT_EQ(bars().size(), 2u);  // a second image list adds a second bar
     DestroyWindow(dialog);

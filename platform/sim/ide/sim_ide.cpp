@@ -135,6 +135,7 @@ void SimIde::buildWindows() {
     CLIENTCREATESTRUCT pages{nullptr, 0xFF00};  // page ids count from 0xFF00, as in the host
     child(main_, "MDIClient", 0xE900, {260, 84, 1020, 660}, WS_VISIBLE | WS_CLIPCHILDREN, &pages);
     child(main_, "ESwitchBar", 0xE800, {260, 60, 1020, 84});
+    addOutputTabs();
 }
 
 HWND SimIde::control(std::initializer_list<int> path) const {

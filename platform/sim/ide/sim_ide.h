@@ -50,6 +50,23 @@ public:
     // Puts the BlackMoon compile plug-in into the host process.
     bool loadBlackMoon();
 
+    // The host's code pages: opened, retitled, activated and closed through its MDI client.
+    HWND mdiClient() const { return control({0xE900}); }
+    HWND openPage(const std::string& titleGbk);
+    void retitlePage(HWND page, const std::string& titleGbk);
+    void activatePage(HWND page);
+    void closePage(HWND page);
+    HWND activePage() const;
+    std::vector<HWND> pages() const;
+    HWND pageTitled(const std::string& titleGbk) const;
+    // Shows or hides the host's window switch bar.
+    void showSwitchBar(bool show);
+    // Opens the host's completion popup; returns its dialog.
+    HWND openCompletionPopup();
+    // Selects the output tab with this text; false when the host has none.
+    bool selectOutputTab(const std::string& textGbk);
+    static const std::vector<std::string>& outputTabs();
+
     // Host state the plug-in reads.
     void setTitle(const std::string& titleGbk);
     void setMainWindowAvailable(bool available) { mainWindowAvailable_ = available; }
@@ -74,6 +91,7 @@ private:
     static LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR answer(INT code, INT_PTR first, INT_PTR second);
     void buildWindows();
+    void addOutputTabs();
 
     HWND main_{};
     HMODULE module_{};

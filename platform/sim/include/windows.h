@@ -728,6 +728,8 @@ SIMAPI DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId);
 SIMAPI BOOL WINAPI SetLayeredWindowAttributes(HWND window, COLORREF key, BYTE alpha, DWORD flags);
 SIMAPI BOOL WINAPI GetLayeredWindowAttributes(HWND window, COLORREF* key, BYTE* alpha, DWORD* flags);
 SIMAPI BOOL WINAPI UpdateWindow(HWND window);
+SIMAPI BOOL WINAPI SetForegroundWindow(HWND window);
+SIMAPI HWND WINAPI GetForegroundWindow();
 SIMAPI BOOL WINAPI InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 SIMAPI DWORD WINAPI GetSysColor(int index);
 SIMAPI HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name);

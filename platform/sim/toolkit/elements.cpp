@@ -68,7 +68,7 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
     switch (type) {
         case XC_BUTTON: e = makeElement<Button>(type, x, y, width, height, parent); break;
         case XC_COMBOBOX: e = makeElement<ComboBox>(type, x, y, width, height, parent); break;
-        case XC_TABBAR: e = makeElement<TabBar>(type, x, y, width, height, parent); break;
+        case XC_TABBAR: e = makeTabBar(x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");
@@ -285,6 +285,10 @@ SIMAPI void WINAPI XEle_Show(HELE element, BOOL show) {
     if (Element* e = requireElement(element, "XEle_Show")) e->visible = show;
 }
 
+SIMAPI void WINAPI XEle_EnableCSS(HELE element, BOOL enable) {
+    if (Element* e = requireElement(element, "XEle_EnableCSS")) e->cssEnabled = enable;
+}
+
 SIMAPI void WINAPI XEle_EnableBkTransparent(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_EnableBkTransparent")) e->backgroundTransparent = enable;
 }
@@ -324,6 +328,11 @@ SIMAPI void WINAPI XEle_RectClientToWndClient(HELE element, RECT* rect) {
 SIMAPI HXCGUI WINAPI XEle_GetParent(HELE element) {
     Element* e = elementOf(element);
     return e ? e->parent : nullptr;
+}
+
+SIMAPI HELE WINAPI XEle_GetParentEle(HELE element) {
+    Element* e = elementOf(element);
+    return e && elementOf(e->parent) ? e->parent : nullptr;
 }
 
 SIMAPI int WINAPI XEle_GetChildCount(HELE element) { return elementOf(element) ? childCount(element) : 0; }
@@ -399,6 +408,10 @@ SIMAPI void WINAPI XBtn_SetIcon(HELE button, HIMAGE image) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->icon = image;
 }
 
+SIMAPI void WINAPI XBtn_SetIconDisable(HELE button, HIMAGE image) {
+    if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->disabledIcon = image;
+}
+
 SIMAPI void WINAPI XBtn_SetType(HELE button, int type) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->buttonType = type;
 }
@@ -423,7 +436,7 @@ SIMAPI BOOL WINAPI XBtn_IsCheck(HELE button) {
     return b && b->checked;
 }
 
-// Tool bars and tab bars
+// Tool bars
 
 SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
     Element* bar = elementAs<Element>(toolBar, XC_TOOLBAR);
@@ -431,14 +444,6 @@ SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
     attachChild(toolBar, element, index);
     auto& children = bar->children;
     return int(std::find(children.begin(), children.end(), element) - children.begin());
-}
-
-SIMAPI void WINAPI XTabBar_EnableTile(HELE tabBar, BOOL tile) {
-    if (TabBar* t = elementAs<TabBar>(tabBar, XC_TABBAR)) t->tile = tile;
-}
-
-SIMAPI void WINAPI XTabBar_SetLabelSpacing(HELE tabBar, int spacing) {
-    if (TabBar* t = elementAs<TabBar>(tabBar, XC_TABBAR)) t->labelSpacing = spacing;
 }
 
 // Edits and combo boxes (a combo box is an edit with a list)
@@ -519,6 +524,7 @@ namespace trvsim::xc {
 SIMAPI void userClick(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     if (!b || !b->enabled) return;
+    if (clickTabBarPart(button)) return;
     if (b->buttonType == XC_BUTTON_TYPE_CHECK) XBtn_SetCheck(button, !b->checked);
     if (b->buttonType == XC_BUTTON_TYPE_RADIO) XBtn_SetCheck(button, TRUE);
     raiseEvent(button, XE_BUTTON_CLICK, nullptr);

@@ -31,12 +31,17 @@ int CALLBACK tabClicked(HELE button, BOOL*) {
     return 0;
 }
 
-HELE makeTab(HXCGUI parent, const std::u16string& caption) {
-    Button* tab = makeElement<Button>(XC_BUTTON, 0, 0, 80, 24, parent);
-    tab->text = caption;
-    tab->buttonType = XC_BUTTON_TYPE_RADIO;
+// A pane's tab: a button of the strip, or a label of the group's tab bar.
+void makeTab(HXCGUI parent, const std::u16string& caption) {
+    Button* tab;
+    if (TabBar* bar = elementAs<TabBar>(parent, XC_TABBAR)) {
+        tab = static_cast<Button*>(elementOf(addTabLabel(*bar, caption)));
+    } else {
+        tab = makeElement<Button>(XC_BUTTON, 0, 0, 80, 24, parent);
+        tab->text = caption;
+        tab->buttonType = XC_BUTTON_TYPE_RADIO;
+    }
     tab->events[XE_BUTTON_CLICK].push_back({reinterpret_cast<void*>(&tabClicked), true});
-    return tab->handle;
 }
 
 void showFront(PaneGroup& group) {
@@ -64,8 +69,7 @@ void rebuildGroup(PaneGroup& group) {
     group.tabStrip = group.tabBar = nullptr;
     if (group.panes.size() >= 2) {
         group.tabStrip = makeElement<Element>(XC_ELE, 0, 0, 320, 24, group.frame)->handle;
-        group.tabBar = makeElement<TabBar>(XC_TABBAR, 0, 0, 320, 24, group.frame)->handle;
-        makeElement<Element>(XC_ELE, 0, 0, 320, 24, group.tabBar);  // the label area
+        group.tabBar = makeTabBar(0, 0, 320, 24, group.frame)->handle;
         for (HELE pane : group.panes) {
             makeTab(group.tabStrip, elementOf(pane)->text);
             makeTab(group.tabBar, elementOf(pane)->text);

@@ -32,6 +32,15 @@ T* makeElement(int type, int x, int y, int width, int height, HXCGUI parent) {
     return made;
 }
 
+// A tab bar with its label area; a label with its close button when the bar has them.
+TabBar* makeTabBar(int x, int y, int width, int height, HXCGUI parent);
+HELE addTabLabel(TabBar& bar, const std::u16string& text);
+// Checks the label at `index` and unchecks the others (event 35 for each change).
+void selectTabLabel(TabBar& bar, int index);
+// A user's click on a tab label selects it; on a label's close button it
+// closes the label and is consumed (true).
+bool clickTabBarPart(HELE button);
+
 void detachChild(HELE child);
 // The children of an element or window: their number, and the one at an index (or nullptr).
 int childCount(HXCGUI parent);

@@ -58,6 +58,7 @@ struct Element : Object {
     bool enabled = true;
     bool visible = true;
     bool backgroundTransparent = false;
+    bool cssEnabled = true;
     int widthMode = 0, heightMode = 0;  // layout item sizing: 0 fixed, XC_LAYOUT_SIZE_FILL ...
     // Layout elements.
     int space = 0;
@@ -69,6 +70,7 @@ struct Element : Object {
 
 struct Button : Element {
     HIMAGE icon{};
+    HIMAGE disabledIcon{};
     int buttonType = XC_BUTTON_TYPE_DEFAULT;
     bool checked = false;
 };
@@ -80,9 +82,14 @@ struct ComboBox : Element {
     bool editable = true;
 };
 
+// A tab bar: child 0 is its label area, the labels (radio buttons) follow in
+// order; a label's close button, when the bar has them, is the label's child.
 struct TabBar : Element {
     bool tile = true;
     int labelSpacing = -1;
+    RECT labelPadding{};
+    bool closeEnabled = false;
+    std::vector<HELE> labels() const { return {children.begin() + (children.empty() ? 0 : 1), children.end()}; }
 };
 
 struct Pane : Element {
@@ -210,6 +217,8 @@ SIMAPI HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
 SIMAPI void userCloseWindow(HWINDOW window);
 SIMAPI void userResizeElement(HELE element, int width, int height);
+// Presses the close button of a tab bar's label: event 222, then the label goes.
+SIMAPI void userCloseTabLabel(HELE tabBar, int index);
 
 // Lookups for the snapshot and tests.
 SIMAPI HELE elementNamed(const std::u16string& name);

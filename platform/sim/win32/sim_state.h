@@ -119,6 +119,7 @@ struct State {
 
     std::unordered_map<UINT_PTR, std::unique_ptr<Window>> windows;
     std::vector<HWND> topLevel;  // z-order, topmost first
+    HWND foreground{};           // the last window brought to the foreground
     std::map<std::string, WindowClass> classes;  // key: lower-case name
     UINT_PTR nextWindowHandle = 0x10010;
 

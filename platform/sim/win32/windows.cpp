@@ -664,6 +664,19 @@ SIMAPI BOOL WINAPI UpdateWindow(HWND window) {
     return TRUE;
 }
 
+SIMAPI BOOL WINAPI SetForegroundWindow(HWND window) {
+    std::lock_guard<std::mutex> held(state().lock);
+    if (!findWindow(window)) return FALSE;
+    journal("SetForegroundWindow", window, 0);
+    state().foreground = window;
+    return TRUE;
+}
+
+SIMAPI HWND WINAPI GetForegroundWindow() {
+    std::lock_guard<std::mutex> held(state().lock);
+    return findWindow(state().foreground) ? state().foreground : nullptr;
+}
+
 SIMAPI BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) { return window == nullptr || IsWindow(window); }
 
 SIMAPI LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
