@@ -134,6 +134,8 @@ TRV_XCGUI_FUNCTION(int, XToolBar_InsertEle, (HELE toolBar, HELE element, int ind
 TRV_XCGUI_FUNCTION(void, XTabBar_EnableTile, (HELE tabBar, BOOL tile), (tabBar, tile))
 TRV_XCGUI_FUNCTION(void, XTabBar_SetLabelSpacing, (HELE tabBar, int spacing), (tabBar, spacing))
 TRV_XCGUI_FUNCTION(void, XEdit_SetText, (HELE edit, const WCHAR* text), (edit, text))
+TRV_XCGUI_FUNCTION(void, XEdit_AddText, (HELE edit, const WCHAR* text), (edit, text))
+TRV_XCGUI_FUNCTION(BOOL, XEdit_AutoScroll, (HELE edit), (edit))
 TRV_XCGUI_FUNCTION(HELE, XComboBox_Create, (int x, int y, int width, int height, HXCGUI parent),
                    (x, y, width, height, parent))
 TRV_XCGUI_FUNCTION(void, XComboBox_EnableEdit, (HELE combo, BOOL enable), (combo, enable))
