@@ -110,6 +110,7 @@ public:
 private:
     bool takeDebugEvent(const DEBUG_EVENT& event);
     DebugRun debugRun_;
+
     static LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR answer(INT code, INT_PTR first, INT_PTR second);
     void buildWindows();
