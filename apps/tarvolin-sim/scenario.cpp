@@ -89,7 +89,33 @@ bool notepad(Context& c, const Arguments& a) {
     return false;
 }
 
+// host debug ...: the host's debugging runs.
+bool hostDebug(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;  // w[0] is "debug"
+    long long code, address, processId = 0;
+    if (w.size() >= 3 && w[1] == "start") {
+        size_t line = a.rest.find_first_not_of(" \t", a.rest.find("start") + 5);
+        c.ide.startDebugging(utf8ToGbk(a.rest.substr(line)));
+        return true;
+    }
+    if (w.size() == 4 && w[1] == "exception" && number(w[2], code) && number(w[3], address) && code >= 0 &&
+        code <= 0xFFFFFFFFLL && address >= 0 && address <= 0xFFFFFFFFLL)
+        return c.ide.debugException(DWORD(code), DWORD(address));
+    if (w.size() == 3 && w[1] == "event" && number(w[2], code)) return c.ide.debugEvent(DWORD(code));
+    if (w.size() == 2 && w[1] == "other-process") return c.ide.debugOtherProcessException();
+    if (w.size() == 2 && w[1] == "timeout") {
+        c.ide.debugWaitTimesOut();
+        return true;
+    }
+    if (w[1] == "stop" && (w.size() == 2 || (w.size() == 3 && number(w[2], processId) && processId > 0))) {
+        c.ide.stopDebugging(DWORD(processId));
+        return true;
+    }
+    return false;
+}
+
 bool host(Context& c, const Arguments& a) {
+    if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
     if (a.words.size() != 1) return false;
     if (a.words[0] == "blackmoon")
         return c.ide.loadBlackMoon();

@@ -148,6 +148,8 @@ TRV_XCGUI_FUNCTION(int, XTabBar_GetSelect, (HELE tabBar), (tabBar))
 TRV_XCGUI_FUNCTION(void, XTabBar_SetSelect, (HELE tabBar, int index), (tabBar, index))
 TRV_XCGUI_FUNCTION(BOOL, XTabBar_DeleteLabel, (HELE tabBar, int index), (tabBar, index))
 TRV_XCGUI_FUNCTION(void, XEdit_SetText, (HELE edit, const WCHAR* text), (edit, text))
+TRV_XCGUI_FUNCTION(void, XEdit_AddText, (HELE edit, const WCHAR* text), (edit, text))
+TRV_XCGUI_FUNCTION(BOOL, XEdit_AutoScroll, (HELE edit), (edit))
 TRV_XCGUI_FUNCTION(HELE, XComboBox_Create, (int x, int y, int width, int height, HXCGUI parent),
                    (x, y, width, height, parent))
 TRV_XCGUI_FUNCTION(void, XComboBox_EnableEdit, (HELE combo, BOOL enable), (combo, enable))

@@ -17,6 +17,9 @@ SIMAPI std::string runDirectory();  // the Windows path given above
 // Host path of a Windows path (relative ones against the current directory);
 // empty when the path lies outside the mapped directory.
 SIMAPI std::string hostPathOf(const std::string& windowsPath);
+// Another Windows directory that stands for a host folder (a folder the IDE
+// compiles into, say); forgotten when the run directory is mapped anew.
+SIMAPI void mapFolder(const std::string& windowsPath, const std::string& hostFolder);
 
 // Text conversion between the host code page (GBK) and UTF-8 / UTF-16.
 SIMAPI std::string gbkToUtf8(const std::string& gbk);
@@ -57,6 +60,29 @@ SIMAPI void answerMessageBoxes(int button);
 // Command lines started with WinExec (GBK), in order; nothing is run.
 SIMAPI std::vector<std::string> commandLines();
 SIMAPI void clearShellRecords();
+
+// Programs started with CreateProcessA, and processes they started. A
+// program runs nothing of its own: its debug events are the ones posted for
+// it. `debugger` is the thread debugging it (0: none).
+struct ProgramRecord {
+    DWORD processId;
+    DWORD threadId;
+    DWORD parentProcessId;  // 0 for a program started with CreateProcessA
+    std::string image;        // GBK Windows path of the program file; empty for a child
+    std::string commandLine;  // GBK
+    std::string currentDirectory;
+    DWORD debugger;
+    bool exited;
+};
+SIMAPI std::vector<ProgramRecord> programs();
+// Queues a debug event for the thread debugging the event's process (its
+// WaitForDebugEvent takes it); false, and nothing queued, when that process
+// is not being debugged.
+SIMAPI bool postDebugEvent(const DEBUG_EVENT& event);
+// A process that a program starts; debugged by the program's debugger when
+// the program was started with DEBUG_PROCESS. Its id, or 0 when the program
+// is not running.
+SIMAPI DWORD startChildProcess(DWORD parentProcessId);
 
 // Destroys every window of the calling thread and forgets the window classes
 // registered by modules (the system classes stay).

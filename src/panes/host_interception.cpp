@@ -5,6 +5,7 @@
 #include <string>
 
 #include "commands/tool_bar.h"
+#include "debug/debug_session_log.h"
 #include "debug/trace_log.h"
 #include "editor/code_page_tabs.h"
 #include "host/hook_engine.h"
@@ -43,6 +44,12 @@ const HookRow hookTable[] = {
      5},
     {&ApiHooks::setTextColor, "gdi32.dll", "SetTextColor", reinterpret_cast<const void*>(&hookedSetTextColor), 5},
     {&ApiHooks::getSysColor, "user32.dll", "GetSysColor", reinterpret_cast<const void*>(&hookedGetSysColor), 5},
+    {&ApiHooks::createProcessA, "kernel32.dll", "CreateProcessA", reinterpret_cast<const void*>(&hookedCreateProcessA),
+     5},
+    {&ApiHooks::waitForDebugEvent, "kernel32.dll", "WaitForDebugEvent",
+     reinterpret_cast<const void*>(&hookedWaitForDebugEvent), 5},
+    {&ApiHooks::debugActiveProcessStop, "kernel32.dll", "DebugActiveProcessStop",
+     reinterpret_cast<const void*>(&hookedDebugActiveProcessStop), 5},
 };
 
 struct HostCall {

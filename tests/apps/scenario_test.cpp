@@ -63,3 +63,43 @@ TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
         EXPECT_EQ(played.out, "");
     }
 }
+
+TEST_F(ScenarioTest, ADebuggingRunShowsInTheFrameAndTheSnapshot) {
+    Played played = play(*ide,
+                         "start\n"
+                         "host debug start C:\\EIDE\\x\\a.TMP\n"
+                         "host debug exception 0xC0000094 0x401000\n"
+                         "host debug other-process\n"
+                         "host debug event 6\n"
+                         "host debug timeout\n"
+                         "snapshot\n"
+                         "host debug stop\n"
+                         "snapshot\n");
+    ASSERT_EQ(played.result, 0) << played.errors;
+    size_t second = played.out.find("host main window", 1);
+    ASSERT_NE(second, std::string::npos);
+    std::string during = played.out.substr(0, second), after = played.out.substr(second);
+    DWORD program = ide->debugRun().process.dwProcessId;
+    for (const std::string& part : std::vector<std::string>{"    top: debugging\n", "    shadow: 0x000051CA\n",
+                             "debugging run\n  command line: C:\\EIDE\\x\\a.TMP\n  start: TRUE\n  process id: " +
+                                 std::to_string(program) + "\n  name: a.TMP\n  program: running\n",
+                             "  last wait: FALSE (error 121)\n"})
+        EXPECT_NE(during.find(part), std::string::npos) << part << "\nin\n" << during;
+    for (const std::string& part : std::vector<std::string>{"    top: normal\n", "  last stop: process " + std::to_string(program) + ": TRUE\n"})
+        EXPECT_NE(after.find(part), std::string::npos) << part << "\nin\n" << after;
+    EXPECT_TRUE(hostFileExists(folder + "/x/a.TMP"));  // the host compiled the program there
+
+    // A start that fails; then, with no program started, an exception cannot be raised.
+    const std::pair<const char*, const char*> cases[] = {
+        {"start\nhost debug start D:\\gone\\a.TMP\nsnapshot\n", "  start: FALSE (error 2)\n"},
+        {"start\nhost debug exception 1 2\n", "scenario line 2: cannot play \"host debug exception 1 2\""},
+        {"start\nhost debug start C:\\EIDE\\a.TMP\nhost debug event 9\n", "scenario line 3: cannot play"},
+        {"start\nhost debug start C:\\EIDE\\a.TMP\nhost debug event 5\nhost debug other-process\n",
+         "scenario line 4: cannot play"},
+    };
+    for (auto [scenario, expected] : cases) {
+        SCOPED_TRACE(scenario);
+        Played p = play(*ide, scenario);
+        EXPECT_NE((p.out + p.errors).find(expected), std::string::npos) << p.out << p.errors;
+    }
+}

@@ -95,22 +95,11 @@ TEST(SimHookableDeathTest, WhatTheSimCannotDoYetEndsTheProcess) {
         const char* name;
         std::function<void()> call;
     };
-    char commandLine[] = "C:\\EIDE\\test.exe";
-    STARTUPINFOA startup{};
-    PROCESS_INFORMATION process{};
-    DEBUG_EVENT event{};
     const Call calls[] = {
         {"LoadBitmapA", [] { LoadBitmapA(nullptr, MAKEINTRESOURCEA(620)); }},
         {"SetBkColor", [] { SetBkColor(nullptr, RGB(1, 2, 3)); }},
         {"SetTextColor", [] { SetTextColor(nullptr, RGB(1, 2, 3)); }},
         {"TextOutA", [] { TextOutA(nullptr, 0, 0, "x", 1); }},
-        {"CreateProcessA",
-         [&] {
-             CreateProcessA(nullptr, commandLine, nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
-                            &process);
-         }},
-        {"WaitForDebugEvent", [&] { WaitForDebugEvent(&event, 0); }},
-        {"DebugActiveProcessStop", [] { DebugActiveProcessStop(0x2A30); }},
     };
     for (const Call& c : calls) {
         SCOPED_TRACE(c.name);

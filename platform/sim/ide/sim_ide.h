@@ -87,7 +87,47 @@ public:
     // The host's notification function, as notification 1 hands it over.
     static INT_PTR WINAPI hostNotification(INT code, INT_PTR first, INT_PTR second);
 
+    // Debugging runs (host_debugging.cpp), done as the host does them.
+    struct DebugRun {
+        std::string commandLine;  // GBK; empty before the first start
+        std::string name;         // its file name
+        BOOL started = FALSE;
+        DWORD startError = 0;
+        PROCESS_INFORMATION process{};  // as CreateProcessA left it
+        bool ended = false;             // the program's exit was taken
+        DWORD childProcessId = 0;       // a process the program started
+        // The last WaitForDebugEvent: its result, error and event.
+        bool waited = false;
+        BOOL waitResult = FALSE;
+        DWORD waitError = 0;
+        DEBUG_EVENT event{};
+        // The last DebugActiveProcessStop: for which process, its result and error.
+        bool stopped = false;
+        DWORD stoppedProcessId = 0;
+        BOOL stopResult = FALSE;
+        DWORD stopError = 0;
+    };
+    // The host compiles the program to the file its command line names (in a
+    // mapped folder; elsewhere nothing is written) and starts it under its
+    // debugger with CreateProcessA (DEBUG_PROCESS). The start's result.
+    BOOL startDebugging(const std::string& commandLineGbk);
+    // The program raises an exception, or another debug event (2 to 8); the
+    // host takes it with WaitForDebugEvent and continues it. False when no
+    // program is being debugged.
+    bool debugException(DWORD code, DWORD address);
+    bool debugEvent(DWORD code);
+    // A process that the program started raises an access violation.
+    bool debugOtherProcessException();
+    // The host waits for a debug event and none comes.
+    void debugWaitTimesOut();
+    // DebugActiveProcessStop for a process (0: the program); its result.
+    BOOL stopDebugging(DWORD processId = 0);
+    const DebugRun& debugRun() const { return debugRun_; }
+
 private:
+    bool takeDebugEvent(const DEBUG_EVENT& event);
+    DebugRun debugRun_;
+
     static LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR answer(INT code, INT_PTR first, INT_PTR second);
     void buildWindows();

@@ -170,6 +170,41 @@ void framePart(Snapshot& root) {
     toolBarPart(bars, "winToolBar1");
 }
 
+// The lines of a text, without their "\r\n".
+void addLines(Snapshot& list, const std::string& text) {
+    size_t start = 0;
+    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
+        list.add("", text.substr(start, end - start));
+    if (start < text.size()) list.add("", text.substr(start));
+}
+
+std::string callResult(BOOL result, DWORD error) {
+    return result ? "TRUE" : "FALSE (error " + std::to_string(error) + ")";
+}
+
+// The host's debugging run, and the run text the plug-in writes.
+void debuggingPart(Snapshot& root, const SimIde& ide) {
+    const SimIde::DebugRun& run = ide.debugRun();
+    if (!run.commandLine.empty()) {
+        Snapshot& part = root.object("debugging run");
+        part.add("command line", gbkToUtf8(run.commandLine));
+        part.add("start", callResult(run.started, run.startError));
+        if (run.started) {
+            part.add("process id", (long long)run.process.dwProcessId);
+            part.add("name", gbkToUtf8(run.name));
+            part.add("program", std::string(run.ended ? "ended" : "running"));
+        }
+        if (run.waited)
+            part.add("last wait", run.waitResult ? "event " + std::to_string(run.event.dwDebugEventCode) +
+                                                       " of process " + std::to_string(run.event.dwProcessId)
+                                                 : callResult(FALSE, run.waitError));
+        if (run.stopped)
+            part.add("last stop", "process " + std::to_string(run.stoppedProcessId) + ": " +
+                                      callResult(run.stopResult, run.stopError));
+    }
+    if (auto* log = xc::elementOf(xc::elementNamed(u"outDbugHelpEdit"))) addLines(root.list("debug log"), utf8(log->text));
+}
+
 void shellPart(Snapshot& root) {
     Snapshot& boxes = root.list("message boxes");
     for (auto& box : messageBoxes()) boxes.add("", gbkToUtf8(box.text));
@@ -188,12 +223,7 @@ void filesPart(Snapshot& root) {
 void traceLogPart(Snapshot& root) {
     HWND notepad = FindWindowA("Notepad", nullptr);
     if (!notepad) return;
-    Snapshot& lines = root.list("trace log");
-    std::string text = windowText(GetWindow(notepad, GW_CHILD));
-    size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        lines.add("", text.substr(start, end - start));
-    if (start < text.size()) lines.add("", text.substr(start));
+    addLines(root.list("trace log"), windowText(GetWindow(notepad, GW_CHILD)));
 }
 
 void hostCallsPart(Snapshot& root, const SimIde& ide) {
@@ -268,6 +298,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     hostPart(root, ide);
     toolkitPart(root);
     framePart(root);
+    debuggingPart(root, ide);
     filesPart(root);
     shellPart(root);
     traceLogPart(root);

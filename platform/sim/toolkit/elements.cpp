@@ -69,6 +69,7 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
         case XC_BUTTON: e = makeElement<Button>(type, x, y, width, height, parent); break;
         case XC_COMBOBOX: e = makeElement<ComboBox>(type, x, y, width, height, parent); break;
         case XC_TABBAR: e = makeTabBar(x, y, width, height, parent); break;
+        case XC_EDIT: e = makeElement<Edit>(type, x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");
@@ -451,6 +452,7 @@ SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
 SIMAPI void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
     Element* e = elementOf(edit);
     if (e && (e->type == XC_EDIT || e->type == XC_COMBOBOX)) e->text = textOf(text);
+    if (auto* edited = dynamic_cast<Edit*>(e)) edited->caret = edited->scrolledTo = 0;
 }
 
 SIMAPI HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {

@@ -75,6 +75,13 @@ struct Button : Element {
     bool checked = false;
 };
 
+// An edit: where its caret is and where its view last scrolled to (both
+// positions in its text).
+struct Edit : Element {
+    size_t caret = 0;
+    size_t scrolledTo = 0;
+};
+
 struct ComboBox : Element {
     std::vector<std::u16string> items;
     std::u16string itemTemplate;

@@ -13,11 +13,18 @@ namespace trvsim {
 
 namespace {
 
+// A Windows directory, split, and the host folder standing for it.
+struct MappedFolder {
+    std::vector<std::string> parts;
+    std::string hostFolder;
+};
+
 struct FileSystem {
     std::vector<std::string> rootParts;  // the run directory, split
     std::string hostRoot;
     std::string executableName;
     std::string currentDirectory;  // Windows path
+    std::vector<MappedFolder> otherFolders;
 };
 
 FileSystem& files() {
@@ -74,6 +81,11 @@ SIMAPI void mapRunDirectory(const std::string& windowsPath, const std::string& h
     fs.hostRoot = hostFolder;
     fs.executableName = executableName;
     fs.currentDirectory = windowsPath;
+    fs.otherFolders.clear();
+}
+
+SIMAPI void mapFolder(const std::string& windowsPath, const std::string& hostFolder) {
+    files().otherFolders.push_back({splitPath(windowsPath), hostFolder});
 }
 
 SIMAPI std::string runDirectory() {
@@ -103,11 +115,21 @@ SIMAPI std::string hostPathOf(const std::string& windowsPath) {
         }
         parts.push_back(part);
     }
-    if (parts.size() < fs.rootParts.size()) return {};
-    for (size_t i = 0; i < fs.rootParts.size(); ++i)
-        if (lowerCase(parts[i]) != lowerCase(fs.rootParts[i])) return {};
-    std::string host = fs.hostRoot;
-    for (size_t i = fs.rootParts.size(); i < parts.size(); ++i) host += "/" + hostEntry(host, gbkToUtf8(parts[i]));
+    // The innermost mapped directory that holds the path.
+    auto holds = [&](const std::vector<std::string>& root) {
+        if (parts.size() < root.size()) return false;
+        for (size_t i = 0; i < root.size(); ++i)
+            if (lowerCase(parts[i]) != lowerCase(root[i])) return false;
+        return true;
+    };
+    const MappedFolder* best = nullptr;
+    MappedFolder runFolder{fs.rootParts, fs.hostRoot};
+    if (holds(runFolder.parts)) best = &runFolder;
+    for (const MappedFolder& other : fs.otherFolders)
+        if (holds(other.parts) && (!best || other.parts.size() > best->parts.size())) best = &other;
+    if (!best) return {};
+    std::string host = best->hostFolder;
+    for (size_t i = best->parts.size(); i < parts.size(); ++i) host += "/" + hostEntry(host, gbkToUtf8(parts[i]));
     return host;
 }
 

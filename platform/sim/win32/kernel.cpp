@@ -12,17 +12,17 @@ namespace trvsim {
 void adoptQueue(std::shared_ptr<ThreadQueue> queue);
 void waitChanged(std::unique_lock<std::mutex>& held, Clock::time_point deadline);
 
-namespace {
-
-thread_local DWORD lastError = 0;
-
-HANDLE addObject(std::shared_ptr<KernelObject> object) {
+HANDLE addKernelObject(std::shared_ptr<KernelObject> object) {
     auto& s = state();
     UINT_PTR handle = s.nextKernelHandle;
     s.nextKernelHandle += 4;
     s.kernelObjects[handle] = std::move(object);
     return reinterpret_cast<HANDLE>(handle);
 }
+
+namespace {
+
+thread_local DWORD lastError = 0;
 
 template <class T>
 T* objectOf(HANDLE handle, KernelKind kind) {
@@ -66,6 +66,7 @@ int testAndConsume(HANDLE handle, Clock::time_point now, Clock::time_point& wake
             return 1;
         }
         case KernelKind::Thread: return static_cast<ThreadObject*>(object)->finished ? 1 : 0;
+        case KernelKind::Process: notSimulated("waiting for a program started with CreateProcessA");
         default: return -1;
     }
 }
@@ -168,7 +169,7 @@ SIMAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_
     s.queues[queue->threadId] = queue;
     auto object = std::make_shared<ThreadObject>();
     object->threadId = queue->threadId;
-    HANDLE handle = addObject(object);
+    HANDLE handle = addKernelObject(object);
     ++s.runningThreads;
     if (threadId) *threadId = queue->threadId;
     std::thread([start, parameter, queue, object] {
@@ -233,7 +234,7 @@ SIMAPI HANDLE WINAPI CreateEventA(LPSECURITY_ATTRIBUTES, BOOL manualReset, BOOL 
     auto event = std::make_shared<EventObject>();
     event->manualReset = manualReset;
     event->signaled = initialState;
-    return addObject(event);
+    return addKernelObject(event);
 }
 
 static BOOL setEventState(HANDLE handle, bool signaled) {
@@ -255,7 +256,7 @@ SIMAPI HANDLE WINAPI CreateWaitableTimerA(LPSECURITY_ATTRIBUTES, BOOL manualRese
     std::lock_guard<std::mutex> held(state().lock);
     auto timer = std::make_shared<TimerObject>();
     timer->manualReset = manualReset;
-    return addObject(timer);
+    return addKernelObject(timer);
 }
 
 SIMAPI BOOL WINAPI SetWaitableTimer(HANDLE handle, const LARGE_INTEGER* dueTime, LONG period, PTIMERAPCROUTINE completion,

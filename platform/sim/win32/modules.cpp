@@ -39,7 +39,7 @@ const char* const kernel32Exports[] = {
     "MultiByteToWideChar", "WideCharToMultiByte", "IsDBCSLeadByte", "lstrlenA", "GetPrivateProfileStringA",
     "WritePrivateProfileStringA", "FindFirstFileA", "FindNextFileA", "FindClose", "WinExec", "GlobalAlloc", "GlobalFree",
     "GlobalSize", "VirtualAlloc", "VirtualFree", "VirtualProtect", "VirtualQuery", "IsBadReadPtr", "CreateProcessA",
-    "WaitForDebugEvent", "DebugActiveProcessStop",
+    "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent",
 };
 
 const char* const user32Exports[] = {

@@ -113,6 +113,13 @@ struct FileObject : KernelObject {
     int descriptor = -1;
 };
 
+// A process or its first thread, of a program started with CreateProcessA.
+struct ProgramObject : KernelObject {
+    ProgramObject() : KernelObject(KernelKind::Process) {}
+    DWORD processId = 0;
+    bool thread = false;
+};
+
 struct State {
     std::mutex lock;
     std::condition_variable changed;  // any queue or kernel object changed
@@ -150,6 +157,9 @@ LRESULT sendInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void serveSentMessages(std::unique_lock<std::mutex>& held, ThreadQueue& queue);
 // Marks the calling thread's queue dead and fails the sends waiting on it.
 void retireCurrentQueue();
+
+// Adds a kernel object under a new handle; lock held.
+HANDLE addKernelObject(std::shared_ptr<KernelObject> object);
 
 void journal(const char* call, HWND window, INT_PTR argument);
 void setLastError(DWORD error);

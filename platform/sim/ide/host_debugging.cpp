@@ -1,0 +1,130 @@
+// The host's debugging runs: it compiles the program to a temporary file,
+// starts it under its debugger with CreateProcessA, takes each debug event
+// with WaitForDebugEvent and continues it, and detaches with
+// DebugActiveProcessStop. The events are the ones the simulated program is
+// made to raise.
+#include <shlwapi.h>
+
+#include "sim_control.h"
+#include "sim_ide.h"
+
+namespace trvsim {
+
+namespace {
+
+constexpr DWORD hostWaitMilliseconds = 1000;  // a raised event is there at once
+constexpr DWORD idleWaitMilliseconds = 20;
+
+// The host's compiler writes the program, making the folders on its way.
+void writeProgram(const std::string& path) {
+    for (size_t i = 0; i < path.size(); ++i) {
+        if (IsDBCSLeadByte(BYTE(path[i]))) {
+            ++i;
+        } else if (path[i] == '\\' && i > 2) {
+            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+        }
+    }
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    const char program[] = "MZ simulated program\n";
+    DWORD written;
+    WriteFile(file, program, sizeof program - 1, &written, nullptr);
+    CloseHandle(file);
+}
+
+bool continuedAsHandled(const DEBUG_EVENT& event) {
+    if (event.dwDebugEventCode != EXCEPTION_DEBUG_EVENT) return true;
+    DWORD code = event.u.Exception.ExceptionRecord.ExceptionCode;
+    return code == 0x80000003 || code == 0x80000004;  // the debugger's own breakpoints and steps
+}
+
+DEBUG_EVENT exceptionEvent(DWORD processId, DWORD threadId, DWORD code, DWORD address) {
+    DEBUG_EVENT event{};
+    event.dwDebugEventCode = EXCEPTION_DEBUG_EVENT;
+    event.dwProcessId = processId;
+    event.dwThreadId = threadId;
+    event.u.Exception.ExceptionRecord.ExceptionCode = code;
+    event.u.Exception.ExceptionRecord.ExceptionAddress = reinterpret_cast<PVOID>(UINT_PTR(address));
+    event.u.Exception.dwFirstChance = 1;
+    return event;
+}
+
+}  // namespace
+
+BOOL SimIde::startDebugging(const std::string& commandLineGbk) {
+    if (debugRun_.started) {
+        CloseHandle(debugRun_.process.hProcess);
+        CloseHandle(debugRun_.process.hThread);
+    }
+    PROCESS_INFORMATION process = debugRun_.process;  // the host's variable keeps what it held
+    debugRun_ = DebugRun{};
+    debugRun_.commandLine = commandLineGbk;
+    debugRun_.name = PathFindFileNameA(commandLineGbk.c_str());
+    writeProgram(commandLineGbk);
+    std::string commandLine = commandLineGbk;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    debugRun_.started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr,
+                                       nullptr, &startup, &process);
+    debugRun_.startError = debugRun_.started ? 0 : GetLastError();
+    debugRun_.process = process;
+    return debugRun_.started;
+}
+
+bool SimIde::takeDebugEvent(const DEBUG_EVENT& raised) {
+    if (!postDebugEvent(raised)) return false;
+    DebugRun& run = debugRun_;
+    run.waited = true;
+    run.event = DEBUG_EVENT{};
+    run.waitResult = WaitForDebugEvent(&run.event, hostWaitMilliseconds);
+    run.waitError = run.waitResult ? 0 : GetLastError();
+    if (!run.waitResult) return true;
+    ContinueDebugEvent(run.event.dwProcessId, run.event.dwThreadId,
+                       DWORD(continuedAsHandled(run.event) ? DBG_CONTINUE : DBG_EXCEPTION_NOT_HANDLED));
+    if (run.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT && run.event.dwProcessId == run.process.dwProcessId)
+        run.ended = true;
+    return true;
+}
+
+bool SimIde::debugException(DWORD code, DWORD address) {
+    const PROCESS_INFORMATION& p = debugRun_.process;
+    return debugRun_.started && takeDebugEvent(exceptionEvent(p.dwProcessId, p.dwThreadId, code, address));
+}
+
+bool SimIde::debugEvent(DWORD code) {
+    if (!debugRun_.started || code < CREATE_THREAD_DEBUG_EVENT || code > OUTPUT_DEBUG_STRING_EVENT) return false;
+    DEBUG_EVENT event{};
+    event.dwDebugEventCode = code;
+    event.dwProcessId = debugRun_.process.dwProcessId;
+    event.dwThreadId = debugRun_.process.dwThreadId;
+    return takeDebugEvent(event);
+}
+
+bool SimIde::debugOtherProcessException() {
+    if (!debugRun_.started) return false;
+    DWORD& child = debugRun_.childProcessId;
+    if (!child) child = startChildProcess(debugRun_.process.dwProcessId);
+    for (const ProgramRecord& program : programs())
+        if (child && program.processId == child)
+            return takeDebugEvent(exceptionEvent(program.processId, program.threadId, 0xC0000005, 0x401000));
+    return false;
+}
+
+void SimIde::debugWaitTimesOut() {
+    DebugRun& run = debugRun_;
+    run.waited = true;
+    run.event = DEBUG_EVENT{};
+    run.waitResult = WaitForDebugEvent(&run.event, idleWaitMilliseconds);
+    run.waitError = run.waitResult ? 0 : GetLastError();
+}
+
+BOOL SimIde::stopDebugging(DWORD processId) {
+    DebugRun& run = debugRun_;
+    run.stopped = true;
+    run.stoppedProcessId = processId ? processId : run.process.dwProcessId;
+    run.stopResult = DebugActiveProcessStop(run.stoppedProcessId);
+    run.stopError = run.stopResult ? 0 : GetLastError();
+    return run.stopResult;
+}
+
+}  // namespace trvsim
