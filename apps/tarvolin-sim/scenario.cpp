@@ -114,8 +114,50 @@ bool hostDebug(Context& c, const Arguments& a) {
     return false;
 }
 
+// The text after the first `count` words of the line.
+std::string textAfterWords(const std::string& rest, size_t count) {
+    size_t at = 0;
+    for (size_t i = 0; i < count; ++i) {
+        at = rest.find_first_not_of(" \t", at);
+        at = rest.find_first_of(" \t", at);
+        if (at == std::string::npos) return "";
+    }
+    at = rest.find_first_not_of(" \t", at);
+    return at == std::string::npos ? "" : rest.substr(at);
+}
+
+// host page ...: the host opens, retitles, activates and closes its pages.
+bool hostPage(Context& c, const Arguments& a) {
+    std::string title = utf8ToGbk(textAfterWords(a.rest, 2));
+    if (a.words.size() < 3) return false;
+    const std::string& action = a.words[1];
+    if (action == "open") return c.ide.openPage(title) != nullptr;
+    if (action == "retitle") {
+        size_t arrow = title.find(" => ");
+        HWND page = arrow == std::string::npos ? nullptr : c.ide.pageTitled(title.substr(0, arrow));
+        if (page) c.ide.retitlePage(page, title.substr(arrow + 4));
+        return page != nullptr;
+    }
+    HWND page = c.ide.pageTitled(title);
+    if (!page) return false;
+    if (action == "activate")
+        c.ide.activatePage(page);
+    else if (action == "close")
+        c.ide.closePage(page);
+    else
+        return false;
+    return true;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
+    if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
+    if (a.words.size() == 2 && a.words[0] == "switch-bar" && (a.words[1] == "show" || a.words[1] == "hide")) {
+        c.ide.showSwitchBar(a.words[1] == "show");
+        return true;
+    }
+    if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
+    if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
     if (a.words.size() != 1) return false;
     if (a.words[0] == "blackmoon")
         return c.ide.loadBlackMoon();
@@ -204,6 +246,33 @@ bool pane(Context&, const Arguments& a) {
     return false;
 }
 
+// tab select|close|hover|leave|hover-close|leave-close LABEL: the user on the code page tab bar.
+bool tab(Context&, const Arguments& a) {
+    auto* bar = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(u"codePageTab")));
+    if (!bar || a.words.size() < 2) return false;
+    std::u16string wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    HELE label = nullptr;
+    for (HELE candidate : bar->labels())
+        if (xc::elementOf(candidate)->text == wanted) label = candidate;
+    xc::Element* e = xc::elementOf(label);
+    HELE close = e && !e->children.empty() ? e->children[0] : nullptr;
+    const std::string& action = a.words[0];
+    if (!label) return false;
+    if (action == "select") {
+        xc::userClick(label);
+    } else if (action == "close" && close) {
+        xc::userHover(label, true);  // the pointer reaches the close button over its label
+        xc::userClick(close);
+    } else if ((action == "hover" || action == "leave")) {
+        xc::userHover(label, action == "hover");
+    } else if ((action == "hover-close" || action == "leave-close") && close) {
+        xc::userHover(close, action == "hover-close");
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool frame(Context&, const Arguments& a) {
     HWND hwnd = FindWindowA("Tarvolin", nullptr);
     HWINDOW window = nullptr;
@@ -230,7 +299,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
-        {"frame", frame},
+        {"frame", frame}, {"tab", tab},
     };
     return table;
 }

@@ -103,3 +103,26 @@ TEST_F(ScenarioTest, ADebuggingRunShowsInTheFrameAndTheSnapshot) {
         EXPECT_NE((p.out + p.errors).find(expected), std::string::npos) << p.out << p.errors;
     }
 }
+
+TEST_F(ScenarioTest, CodePagesShowAsTabsThatSelectAndClose) {
+    // Scenarios are UTF-8: "\xE8\xB5\xB7\xE5\xA7\x8B\xE9\xA1\xB5" is the start page's title.
+    Played played = play(*ide,
+                         "start\n"
+                         "host page open \xE8\xB5\xB7\xE5\xA7\x8B\xE9\xA1\xB5\n"
+                         "host page open A:B:_start\n"
+                         "host page open page1\n"
+                         "tab select _start\n"
+                         "tab close page1\n"
+                         "host switch-bar hide\n"
+                         "host switch-bar show\n"
+                         "wait 0\n"
+                         "snapshot\n");
+    EXPECT_EQ(played.result, 0) << played.errors;
+    for (const char* part : {"host pages\n  - A:B:_start (active)\n  - \xE8\xB5\xB7\xE5\xA7\x8B\xE9\xA1\xB5\n",
+                             "    text: _start\n    selected: yes\n    text colour: 0x00FFFFFF\n"
+                             "    close button: shown, current look\n",
+                             "    close button: hidden, other look, disabled\n    tooltip: ",
+                             "  commands received\n    - 32963, 0\n"})
+        EXPECT_NE(played.out.find(part), std::string::npos) << part << "\nin\n" << played.out;
+    EXPECT_EQ(played.out.find("page1"), std::string::npos);
+}

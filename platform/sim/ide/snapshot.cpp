@@ -69,6 +69,9 @@ void hostPart(Snapshot& root, const SimIde& ide) {
     char cls[64] = "";
     if (parent != GetDesktopWindow()) GetClassNameA(parent, cls, sizeof cls);
     host.add("parent", parent == GetDesktopWindow() ? std::string("desktop") : "window of class " + std::string(cls));
+    Snapshot& commands = host.list("commands received");
+    for (auto& [wParam, lParam] : ide.commands())
+        commands.add("", std::to_string(LONG(wParam)) + ", " + std::to_string(LONG(lParam)));
 
     Snapshot& bars = root.object("dock bars");
     const std::pair<const char*, int> docks[] = {{"top", 0xE81B}, {"left", 0xE81C}, {"bottom", 0xE81E}, {"right", 0xE81D}};
@@ -168,6 +171,33 @@ void framePart(Snapshot& root) {
     Snapshot& bars = part.object("tool bars");
     toolBarPart(bars, "winToolBar0");
     toolBarPart(bars, "winToolBar1");
+}
+
+std::string closeButtonLook(const xc::Element* close) {
+    if (!close) return "none";
+    std::string look = close->bkInfo.find(u"tabBarActClose") != std::u16string::npos  ? "current look"
+                       : close->bkInfo.find(u"tabBarNcClose") != std::u16string::npos ? "other look"
+                                                                                       : "no look";
+    return std::string(close->visible ? "shown" : "hidden") + ", " + look + (close->enabled ? "" : ", disabled");
+}
+
+// The host's pages and the tab bar's labels for them.
+void codePagesPart(Snapshot& root, const SimIde& ide) {
+    Snapshot& pages = root.list("host pages");
+    HWND active = ide.activePage();
+    for (HWND page : ide.pages()) pages.add("", windowText(page) + (page == active ? " (active)" : ""));
+    auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(u"codePageTab")));
+    if (!tab) return;
+    Snapshot& labels = root.list("code page tabs");
+    for (HELE handle : tab->labels()) {
+        auto* label = static_cast<xc::Button*>(xc::elementOf(handle));
+        Snapshot& entry = labels.object("");
+        entry.add("text", utf8(label->text));
+        entry.add("selected", label->checked);
+        entry.add("text colour", hex(label->textColour));
+        entry.add("close button", closeButtonLook(label->children.empty() ? nullptr : xc::elementOf(label->children[0])));
+        if (!label->tooltip.empty()) entry.add("tooltip", utf8(label->tooltip));
+    }
 }
 
 // The lines of a text, without their "\r\n".
@@ -298,6 +328,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     hostPart(root, ide);
     toolkitPart(root);
     framePart(root);
+    codePagesPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
     shellPart(root);
