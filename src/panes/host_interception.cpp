@@ -259,6 +259,21 @@ LRESULT realSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     return real ? real(window, message, wParam, lParam) : SendMessageA(window, message, wParam, lParam);
 }
 
+LRESULT captureTreeInsertion(HWND tree, WPARAM wParam, LPARAM lParam, void (*mirror)(const TreeInsertion&)) {
+    auto* request = reinterpret_cast<const TVINSERTSTRUCTA*>(lParam);
+    TreeInsertion inserted{};
+    if (request) {
+        inserted.parent = request->hParent;
+        inserted.image = request->item.iImage;
+        // A text the tree asks for later (LPSTR_TEXTCALLBACKA) is no text to copy.
+        if (request->item.pszText && request->item.pszText != LPSTR_TEXTCALLBACKA) inserted.text = request->item.pszText;
+    }
+    LRESULT result = realSendMessage(tree, TVM_INSERTITEMA, wParam, lParam);
+    inserted.item = reinterpret_cast<HTREEITEM>(result);
+    if (request && result) mirror(inserted);  // an item the host did not get is not shown either
+    return result;
+}
+
 LRESULT WINAPI HostMessageDispatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     HostCall call{window, message, wParam, lParam};
     if (!isWatchedMessage(message)) return passOn(call);

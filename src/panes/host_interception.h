@@ -5,6 +5,9 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
+
+#include <string>
 
 #include "data/keyed_table.h"
 
@@ -22,5 +25,17 @@ void installHostInterception();
 // Runs in place of every SendMessageA of the host process.
 LRESULT WINAPI HostMessageDispatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// An item the host put into one of its trees: what its request said, and the
+// handle the host's tree gave the item.
+struct TreeInsertion {
+    std::string text;
+    HTREEITEM parent;
+    int image;
+    HTREEITEM item;
+};
+// Makes the host's TVM_INSERTITEMA first, then tells `mirror` of the item with
+// its new handle; returns the host's result unchanged.
+LRESULT captureTreeInsertion(HWND tree, WPARAM wParam, LPARAM lParam, void (*mirror)(const TreeInsertion&));
+
 // The real SendMessageA, past the hook.
 LRESULT realSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -2,6 +2,8 @@
 // dispatcher and creation filter see it.
 #include <commctrl.h>
 
+#include "host/hook_engine.h"
+#include "panes/host_interception.h"
 #include "support/shell_test.h"
 
 using namespace trvsim;
@@ -27,6 +29,93 @@ HWND create(const char* cls, int id, int width = 100, int height = 100, HWND par
 }  // namespace
 
 using InterceptionTest = ShellTest;
+
+// The view hears of a tree item only after the host's tree has it, with the
+// handle the host got back.
+TEST(TreeInsertionCapture, TheHostInsertsFirstAndTheMirrorGetsTheSameHandle) {
+    ApiHooks hooks;  // not installed: the real function is reached directly
+    apiHooks = &hooks;
+    static HWND tree;
+    static std::vector<TreeInsertion> seen;
+    static std::vector<LRESULT> countsSeen;
+    tree = create("SysTreeView32", 1019, 100, 100);
+    auto mirror = [](const TreeInsertion& item) {
+        seen.push_back(item);
+        countsSeen.push_back(SendMessageA(tree, TVM_GETCOUNT, 0, 0));
+    };
+    TVINSERTSTRUCTA request{};
+    request.hParent = TVI_ROOT;
+    request.hInsertAfter = TVI_LAST;
+    request.item.mask = TVIF_TEXT | TVIF_IMAGE;
+    request.item.pszText = const_cast<char*>("程序集1");
+    request.item.iImage = 7;
+    LRESULT root = captureTreeInsertion(tree, 0, reinterpret_cast<LPARAM>(&request), mirror);
+    request.hParent = reinterpret_cast<HTREEITEM>(root);
+    request.item.mask = TVIF_IMAGE;
+    request.item.pszText = nullptr;  // an item without text
+    LRESULT child = captureTreeInsertion(tree, 0, reinterpret_cast<LPARAM>(&request), mirror);
+    request.hParent = reinterpret_cast<HTREEITEM>(0x7777);  // no such parent: the host's tree refuses it
+    EXPECT_EQ(captureTreeInsertion(tree, 0, reinterpret_cast<LPARAM>(&request), mirror), 0);
+
+    ASSERT_EQ(seen.size(), 2u);  // nothing for the refused item
+    EXPECT_NE(root, 0);
+    EXPECT_EQ(seen[0].item, reinterpret_cast<HTREEITEM>(root));
+    EXPECT_EQ(seen[0].text, "程序集1");
+    EXPECT_EQ(seen[0].parent, TVI_ROOT);
+    EXPECT_EQ(seen[0].image, 7);
+    EXPECT_EQ(seen[1].item, reinterpret_cast<HTREEITEM>(child));
+    EXPECT_EQ(seen[1].parent, reinterpret_cast<HTREEITEM>(root));
+    EXPECT_EQ(seen[1].text, "");
+    EXPECT_EQ(countsSeen, (std::vector<LRESULT>{1, 2}));
+    DestroyWindow(tree);
+    apiHooks = nullptr;
+}
+
+// The component-property pane's combo boxes, as a layout of the test's own
+// (the pane that carries them is built elsewhere).
+class SelectorMirrorTest : public InterceptionTest {
+protected:
+    void SetUp() override {
+        InterceptionTest::SetUp();
+        writeHostFile(folder + "/mirrors.xml",
+                      "<layout name=\"mirrors\" x=\"0\" y=\"0\" width=\"200\" height=\"60\">"
+                      "<combobox name=\"CtrlComboBox\" x=\"0\" y=\"0\" width=\"200\" height=\"24\"/>"
+                      "<combobox name=\"CtrlEventComboBox\" x=\"0\" y=\"30\" width=\"200\" height=\"24\"/>"
+                      "</layout>");
+        ASSERT_NE(XC_LoadLayout(u"mirrors.xml", frame()->handle), nullptr);
+    }
+    static xc::ComboBox* combo(const char16_t* name) { return static_cast<xc::ComboBox*>(named(name)); }
+};
+
+TEST_F(SelectorMirrorTest, TheComponentAndEventSelectorsAreMirrored) {
+    HWND components = ide->control({0xE81C, 129, 0, 1000, 1058});
+    HWND events = ide->control({0xE81C, 129, 0, 1000, 1059});
+    addComboItems(components, {"_启动窗口", "按钮1"});
+    EXPECT_EQ(combo(u"CtrlComboBox")->items, (std::vector<std::u16string>{u"_启动窗口", u"按钮1"}));
+    EXPECT_EQ(SendMessageA(components, CB_SETCURSEL, 1, 0), 1);
+    EXPECT_EQ(combo(u"CtrlComboBox")->text, u"按钮1");
+    EXPECT_EQ(SendMessageA(components, CB_GETCURSEL, 0, 0), 1);  // the host's own selection was made
+    SendMessageA(components, CB_RESETCONTENT, 0, 0);
+    EXPECT_TRUE(combo(u"CtrlComboBox")->items.empty());
+    EXPECT_EQ(SendMessageA(components, CB_GETCOUNT, 0, 0), 0);
+
+    addComboItems(events, {"被单击", "--- 无对应事件 ---"});
+    EXPECT_TRUE(combo(u"CtrlEventComboBox")->items.empty());  // only the text follows the event selector
+    int redraws = combo(u"CtrlEventComboBox")->redraws;
+    SendMessageA(events, CB_SETCURSEL, 0, 0);
+    EXPECT_EQ(combo(u"CtrlEventComboBox")->text, u"被单击");
+    EXPECT_GT(combo(u"CtrlEventComboBox")->redraws, redraws);
+    EXPECT_EQ(combo(u"CtrlComboBox")->text, u"按钮1");
+    SendMessageA(events, CB_SETCURSEL, 1, 0);
+    EXPECT_EQ(combo(u"CtrlComboBox")->text, u"无可用组件");
+}
+
+TEST_F(InterceptionTest, SelectorsWithoutTheirMirrorsOnlyReachTheHost) {
+    HWND components = ide->control({0xE81C, 129, 0, 1000, 1058});
+    addComboItems(components, {"_启动窗口"});
+    EXPECT_EQ(SendMessageA(components, CB_SETCURSEL, 0, 0), 0);
+    EXPECT_EQ(SendMessageA(ide->control({0xE81C, 129, 0, 1000, 1059}), CB_SETCURSEL, 3, 0), CB_ERR);
+}
 
 TEST_F(InterceptionTest, TheMainNavigationComboIsMirroredAndShowsTheSystemComponentsByTheStar) {
     HWND host = ide->control({0xE81B, 135, 629});
@@ -134,6 +223,8 @@ TEST(InterceptionTransparency, TheHostSeesTheSameResultsWithAndWithoutThePlugin)
             HWND nav = ide.control({0xE81B, 135, 629});
             HWND tabs = ide.control({0xE81E, 130, 0, 1000});
             HWND output = ide.control({0xE81E, 130, 0, 1000, 1011});
+            HWND components = ide.control({0xE81C, 129, 0, 1000, 1058});
+            HWND events = ide.control({0xE81C, 129, 0, 1000, 1059});
             for (const char* item : {"甲", "乙 *"}) results.push_back(SendMessageA(nav, CB_ADDSTRING, 0, LPARAM(item)));
             results.push_back(SendMessageA(nav, CB_SETCURSEL, 1, 0));
             results.push_back(SendMessageA(nav, CB_SETCURSEL, 5, 0));
@@ -144,6 +235,26 @@ TEST(InterceptionTransparency, TheHostSeesTheSameResultsWithAndWithoutThePlugin)
             results.push_back(SendMessageA(tabs, TCM_SETCURSEL, 1, 0));
             results.push_back(SendMessageA(output, WM_SETTEXT, 0, LPARAM("编译成功")));
             results.push_back(SendMessageA(output, WM_GETTEXTLENGTH, 0, 0));
+            for (HWND combo : {components, events}) {
+                results.push_back(SendMessageA(combo, CB_ADDSTRING, 0, LPARAM("--- 无对应事件 ---")));
+                results.push_back(SendMessageA(combo, CB_SETCURSEL, 0, 0));
+                results.push_back(SendMessageA(combo, CB_SETCURSEL, 9, 0));
+                results.push_back(SendMessageA(combo, CB_RESETCONTENT, 0, 0));
+                results.push_back(SendMessageA(combo, CB_GETCOUNT, 0, 0));
+            }
+            // Pages: made, titled, activated, measured and destroyed.
+            HWND first = ide.openPage("程序集1"), second = ide.openPage("起始页");
+            results.push_back(first != nullptr && second != nullptr);
+            results.push_back(SendMessageA(first, WM_SETTEXT, 0, LPARAM("A:B")));
+            results.push_back(SendMessageA(ide.mdiClient(), WM_MDIACTIVATE, WPARAM(first), 0));
+            results.push_back(SendMessageA(ide.mdiClient(), WM_MDIGETACTIVE, 0, 0) == LRESULT(first));
+            results.push_back(SendMessageA(ide.mdiClient(), WM_MDIDESTROY, WPARAM(first), 0));
+            results.push_back(IsWindow(first));
+            results.push_back(SendMessageA(ide.mdiClient(), WM_MDIGETACTIVE, 0, 0) == LRESULT(second));
+            HWND dialog = CreateWindowExA(0, "#32770", "", WS_POPUP, 0, 0, 300, 200, nullptr, nullptr, nullptr, nullptr);
+            HWND tree = create("SysTreeView32", 1109, 300, 200, dialog);
+            results.push_back(SendMessageA(tree, TVM_SETIMAGELIST, 0, 0));
+            results.push_back(SendMessageA(tree, TVM_SETIMAGELIST, 0, 0x1234));
         }
         removeRunFolder(folder);
         return results;
