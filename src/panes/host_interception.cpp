@@ -274,15 +274,25 @@ LRESULT captureTreeInsertion(HWND tree, WPARAM wParam, LPARAM lParam, void (*mir
     return result;
 }
 
-LRESULT WINAPI HostMessageDispatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    HostCall call{window, message, wParam, lParam};
-    if (!isWatchedMessage(message)) return passOn(call);
+namespace {
+
+// The rules, in their order, for a message some rule acts on.
+[[gnu::noinline]] LRESULT dispatchWatched(const HostCall& call) {
     for (const Rule& rule : rules) {
-        if (!handles(rule, message) || (rule.window && window != rule.window())) continue;
+        if (!handles(rule, call.message) || (rule.window && call.window != rule.window())) continue;
         LRESULT result = 0;
         if (rule.act(call, result)) return result;
     }
     return passOn(call);
+}
+
+}  // namespace
+
+// Most calls match no rule: they cost one test of the message and go on.
+LRESULT WINAPI HostMessageDispatcher(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!isWatchedMessage(message)) [[likely]]
+        return realSendMessage(window, message, wParam, lParam);
+    return dispatchWatched({window, message, wParam, lParam});
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
