@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -114,7 +115,41 @@ bool hostDebug(Context& c, const Arguments& a) {
     return false;
 }
 
-// The text after the first `count` words of the line.
+// A colour written R,G,B.
+bool colour(const std::string& word, COLORREF& value) {
+    int r, g, b;
+    char end;
+    if (std::sscanf(word.c_str(), "%d,%d,%d%c", &r, &g, &b, &end) != 3) return false;
+    if (r < 0 || r > 255 || g < 0 || g > 255 || b < 0 || b > 255) return false;
+    value = RGB(r, g, b);
+    return true;
+}
+
+// A host window: "main", "tip" (the tip window) or "page" (the active code
+// page), or a control id of the main window, each followed by control ids
+// of children, all joined by commas: "0xE81D,110,0".
+HWND hostWindow(Context& c, const std::string& path) {
+    std::vector<std::string> parts;
+    std::istringstream split(path);
+    for (std::string part; std::getline(split, part, ',');) parts.push_back(part);
+    if (parts.empty()) return nullptr;
+    HWND window = c.ide.mainWindow();
+    size_t next = 1;
+    if (parts[0] == "tip")
+        window = c.ide.tipWindow();
+    else if (parts[0] == "page")
+        window = reinterpret_cast<HWND>(SendMessageA(c.ide.control({0xE900}), WM_MDIGETACTIVE, 0, 0));
+    else if (parts[0] != "main")
+        next = 0;
+    for (size_t i = next; i < parts.size() && window; ++i) {
+        long long id;
+        if (!number(parts[i], id)) return nullptr;
+        window = GetDlgItem(window, int(id));
+    }
+    return window;
+}
+
+// The line's text after its first `count` words.
 std::string textAfterWords(const std::string& rest, size_t count) {
     size_t at = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -149,6 +184,67 @@ bool hostPage(Context& c, const Arguments& a) {
     return true;
 }
 
+// host paint WINDOW BACKGROUND COLOUR X Y TEXT
+bool hostPaint(Context& c, const Arguments& a) {
+    COLORREF background, text;
+    long long x, y;
+    if (a.words.size() < 7 || !colour(a.words[2], background) || !colour(a.words[3], text) ||
+        !number(a.words[4], x) || !number(a.words[5], y))
+        return false;
+    HWND window = hostWindow(c, a.words[1]);
+    return window && c.ide.paintText(window, background, text, int(x), int(y), utf8ToGbk(textAfterWords(a.rest, 6)));
+}
+
+// host bitmap N
+bool hostBitmap(Context& c, const Arguments& a) {
+    long long resource;
+    if (a.words.size() != 2 || !number(a.words[1], resource)) return false;
+    c.ide.loadBitmap(int(resource));
+    return true;
+}
+
+// host create CLASS WIDTH HEIGHT [id N] [parent WINDOW]
+bool hostCreate(Context& c, const Arguments& a) {
+    long long width, height, id = 0;
+    HWND parent = nullptr;
+    if (a.words.size() < 4 || a.words.size() % 2 != 0 || !number(a.words[2], width) || !number(a.words[3], height))
+        return false;
+    for (size_t i = 4; i < a.words.size(); i += 2) {
+        if (a.words[i] == "id" && number(a.words[i + 1], id)) continue;
+        if (a.words[i] == "parent" && (parent = hostWindow(c, a.words[i + 1]))) continue;
+        return false;
+    }
+    c.ide.createWindow(a.words[1], int(width), int(height), int(id), parent);
+    return true;
+}
+
+// host scroll WINDOW [range MIN MAX] [page N] [pos N]
+bool hostScroll(Context& c, const Arguments& a) {
+    HWND bar = a.words.size() >= 2 ? hostWindow(c, a.words[1]) : nullptr;
+    if (!bar) return false;
+    UINT mask = 0;
+    long long minimum = 0, maximum = 0, page = 0, position = 0;
+    for (size_t i = 2; i < a.words.size();) {
+        const std::string& what = a.words[i];
+        if (what == "range" && i + 2 < a.words.size() && number(a.words[i + 1], minimum) &&
+            number(a.words[i + 2], maximum)) {
+            mask |= SIF_RANGE;
+            i += 3;
+        } else if (what == "page" && i + 1 < a.words.size() && number(a.words[i + 1], page) && page >= 0) {
+            mask |= SIF_PAGE;
+            i += 2;
+        } else if (what == "pos" && i + 1 < a.words.size() && number(a.words[i + 1], position)) {
+            mask |= SIF_POS;
+            i += 2;
+        } else {
+            return false;
+        }
+    }
+    if (!mask) return false;
+    c.ide.setScrollInfo(bar, mask, int(minimum), int(maximum), UINT(page), int(position));
+    return true;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
     if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
@@ -158,6 +254,10 @@ bool host(Context& c, const Arguments& a) {
     }
     if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
     if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
+    const std::pair<const char*, Command> drawing[] = {
+        {"paint", hostPaint}, {"bitmap", hostBitmap}, {"create", hostCreate}, {"scroll", hostScroll}};
+    for (auto& [name, run] : drawing)
+        if (!a.words.empty() && a.words[0] == name) return run(c, a);
     if (a.words.size() != 1) return false;
     if (a.words[0] == "blackmoon")
         return c.ide.loadBlackMoon();

@@ -73,6 +73,7 @@ enum XCEvent {
     XE_BUTTON_CLICK = 34,      // int (BOOL* handled)
     XE_BUTTON_CHECK = 35,      // int (BOOL checked, BOOL* handled)
     XE_SIZE = 36,              // int (int flags, BOOL* handled)
+    XE_SBAR_SCROLL = 56,       // int (int position, BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (BOOL* handled)
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays

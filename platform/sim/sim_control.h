@@ -88,4 +88,20 @@ SIMAPI DWORD startChildProcess(DWORD parentProcessId);
 // registered by modules (the system classes stay).
 SIMAPI void destroyThreadWindows();
 
+// Drawing: texts drawn with TextOutA, in order, with the colours of their
+// device context (0 as window: the screen).
+struct PaintedText {
+    HWND window;
+    int x, y;
+    std::string text;  // GBK, the bytes drawn
+    COLORREF background, colour;
+};
+SIMAPI std::vector<PaintedText> paintedTexts();
+SIMAPI void clearPaintedTexts();
+// A bitmap resource of a module (the executable: GetModuleHandleA(nullptr)),
+// for LoadBitmapA: light grey, of this size and colour depth (24 or 32).
+SIMAPI void addBitmapResource(HMODULE module, int id, int width, int height, int bitsPerPixel);
+// Whether the window's procedure is another than its class's.
+SIMAPI bool isSubclassed(HWND window);
+
 }  // namespace trvsim

@@ -1,5 +1,6 @@
-// The DLLs the plug-in carries and writes where they are missing. A build
-// that carries none has them empty, and then nothing is written.
+// The files the plug-in carries: the DLLs it writes where they are missing (a
+// build that carries none has them empty, and then nothing is written), and
+// its own data.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,7 @@ struct CarriedFile {
 extern const CarriedFile carriedToolkitDll;  // "XCGUI.dll"
 extern const CarriedFile carriedOllyDll;     // "olly.dll"
 extern const CarriedFile carriedBeaEngineDll;  // "BeaEngine.dll"
+extern const CarriedFile carriedHostBitmap;    // the host's bitmap 620: a 500 × 300, 24-bit bitmap file
 
 // Writes the file at `path` (GBK) when no file is there; true when written.
 bool writeCarriedFileWhenMissing(const std::string& path, const CarriedFile& file);

@@ -6,6 +6,7 @@
 
 #include "commands/tool_bar.h"
 #include "debug/debug_session_log.h"
+#include "debug/text_drawing.h"
 #include "debug/trace_log.h"
 #include "editor/code_page_tabs.h"
 #include "host/hook_engine.h"
@@ -37,6 +38,7 @@ struct HookRow {
 const HookRow hookTable[] = {
     {&ApiHooks::getClientRect, "user32.dll", "GetClientRect", reinterpret_cast<const void*>(&hookedGetClientRect), 7},
     {&ApiHooks::sendMessageA, "user32.dll", "SendMessageA", reinterpret_cast<const void*>(&HostMessageDispatcher), 5},
+    {&ApiHooks::loadBitmapA, "user32.dll", "LoadBitmapA", reinterpret_cast<const void*>(&hookedLoadBitmapA), 5},
     {&ApiHooks::setBkColor, "gdi32.dll", "SetBkColor", reinterpret_cast<const void*>(&hookedSetBkColor), 5},
     {&ApiHooks::createWindowExA, "user32.dll", "CreateWindowExA", reinterpret_cast<const void*>(&hookedCreateWindowExA),
      5},
@@ -50,6 +52,7 @@ const HookRow hookTable[] = {
      reinterpret_cast<const void*>(&hookedWaitForDebugEvent), 5},
     {&ApiHooks::debugActiveProcessStop, "kernel32.dll", "DebugActiveProcessStop",
      reinterpret_cast<const void*>(&hookedDebugActiveProcessStop), 5},
+    {&ApiHooks::textOutA, "gdi32.dll", "TextOutA", reinterpret_cast<const void*>(&hookedTextOutA), 5},
 };
 
 struct HostCall {

@@ -1,10 +1,18 @@
 #include "host_overrides.h"
 
 #include <commctrl.h>
+#include <ole2.h>
+#include <olectl.h>
 
+#include <cstring>
 #include <string>
 
+#include "component_box.h"
+#include "editor/code_scroll_bars.h"
+#include "host/carried_files.h"
 #include "host/hook_engine.h"
+#include "host/ide_window_map.h"
+#include "host_interception.h"
 
 namespace {
 
@@ -25,6 +33,12 @@ std::string inCase(std::string text, bool upper) {
         else if (!upper && c >= 'A' && c <= 'Z')
             c = char(c - 'A' + 'a');
     return text;
+}
+
+// Gives the window a new procedure and records the one it had.
+void subclass(HWND window, WNDPROC procedure, KeyedTable& previousProcs) {
+    LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
+    previousProcs.set(INT_PTR(window), INT_PTR(previous));
 }
 
 }  // namespace
@@ -52,6 +66,20 @@ HWND WINAPI hookedCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
             SendMessageA(made, LVM_SETTEXTBKCOLOR, 0, LPARAM(RGB(37, 37, 38)));
             SendMessageA(made, LVM_SETTEXTCOLOR, 0, LPARAM(RGB(241, 241, 241)));
         }
+        return made;
+    }
+    if (inCase(cls, false) == "button") {
+        HWND made = create();
+        HWND rightDock = ideWindows->rightDockBar();
+        if (made && rightDock && GetParent(GetParent(parent)) == rightDock)
+            subclass(made, &componentButtonProc, componentButtonProcs);
+        return made;
+    }
+    if (inCase(cls, false) == "scrollbar") {
+        HWND made = create();
+        int id = made ? GetDlgCtrlID(made) : 0;
+        if (id == 59904) subclass(made, &hScrollBarProc, scrollBarProcs);
+        if (id == 59920) subclass(made, &vScrollBarProc, scrollBarProcs);
         return made;
     }
     return create();
@@ -92,4 +120,46 @@ DWORD WINAPI hookedGetSysColor(int index) {
     if (index == COLOR_INFOBK) return RGB(66, 66, 69);
     if (index == COLOR_WINDOWFRAME) return RGB(45, 45, 48);
     return real<decltype(&GetSysColor)>(apiHooks->getSysColor)(index);
+}
+
+namespace {
+
+// A bitmap or icon handle made from bitmap file data; 0 when the data gives none.
+HBITMAP bitmapFromFileData(const CarriedFile& file) {
+    HGLOBAL memory = GlobalAlloc(GMEM_ZEROINIT, file.size);
+    void* bytes = memory ? GlobalLock(memory) : nullptr;
+    if (!bytes) {
+        if (memory) GlobalFree(memory);
+        return nullptr;
+    }
+    std::memcpy(bytes, file.bytes, file.size);
+    GlobalUnlock(memory);
+    HBITMAP result = nullptr;
+    IStream* stream = nullptr;
+    if (SUCCEEDED(CreateStreamOnHGlobal(memory, FALSE, &stream))) {
+        IPicture* picture = nullptr;
+        if (SUCCEEDED(OleLoadPicture(stream, LONG(file.size), TRUE, IID_IPicture, reinterpret_cast<void**>(&picture)))) {
+            SHORT type = 0;
+            OLE_HANDLE handle = 0;
+            picture->get_Type(&type);
+            picture->get_Handle(&handle);
+            auto own = reinterpret_cast<HANDLE>(UINT_PTR(handle));
+            // A plain copy: with LR_COPYRETURNORG Windows may hand back the
+            // picture's own bitmap, which releasing the picture deletes.
+            if (type == PICTYPE_BITMAP) result = static_cast<HBITMAP>(CopyImage(own, IMAGE_BITMAP, 0, 0, 0));
+            if (type == PICTYPE_ICON) result = reinterpret_cast<HBITMAP>(CopyIcon(static_cast<HICON>(own)));
+            picture->Release();
+        }
+        stream->Release();
+    }
+    GlobalFree(memory);
+    return result;
+}
+
+}  // namespace
+
+HBITMAP WINAPI hookedLoadBitmapA(HINSTANCE instance, LPCSTR name) {
+    if (name == MAKEINTRESOURCEA(620))
+        if (HBITMAP own = bitmapFromFileData(carriedHostBitmap)) return own;
+    return real<decltype(&LoadBitmapA)>(apiHooks->loadBitmapA)(instance, name);
 }

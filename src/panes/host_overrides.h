@@ -1,5 +1,6 @@
 // Replacements of the system functions through which the host draws and
-// creates its windows: darker colours, and windows acted on as they are made.
+// creates its windows: darker colours, a bitmap of the plug-in's own, and
+// windows acted on as they are made.
 #pragma once
 
 #include <windows.h>
@@ -11,3 +12,5 @@ HWND WINAPI hookedCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR wind
 COLORREF WINAPI hookedSetBkColor(HDC dc, COLORREF colour);
 COLORREF WINAPI hookedSetTextColor(HDC dc, COLORREF colour);
 DWORD WINAPI hookedGetSysColor(int index);
+// Bitmap 620 of the host becomes the plug-in's own picture.
+HBITMAP WINAPI hookedLoadBitmapA(HINSTANCE instance, LPCSTR name);

@@ -126,3 +126,35 @@ TEST_F(ScenarioTest, CodePagesShowAsTabsThatSelectAndClose) {
         EXPECT_NE(played.out.find(part), std::string::npos) << part << "\nin\n" << played.out;
     EXPECT_EQ(played.out.find("page1"), std::string::npos);
 }
+
+TEST_F(ScenarioTest, TheHostsDrawingAndNewWindowsShowInTheSnapshot) {
+    const char* scenario =
+        "start\n"
+        "host paint tip 255,255,225 0,0,0 4 2 \xE6\x8F\x90\xE7\xA4\xBA\n"  // 提示, in UTF-8 as scenarios are
+        "host paint main 30,30,30 0,0,255 10 20 ' // TODO: \xE6\x95\xB4\xE7\x90\x86\n"
+        "host bitmap 620\n"
+        "host bitmap 999\n"
+        "host create _EL_PicWnd 400 280\n"
+        "host create Static 10 10 id 65535 parent main\n"
+        "host create button 80 24 parent 0xE81D,110,0\n"
+        "host create ScrollBar 17 200 id 59920 parent 0xE900\n"
+        "host scroll 0xE900,59920 range 0 500 page 50 pos 120\n"
+        "snapshot\n";
+    Played played = play(*ide, scenario);
+    EXPECT_EQ(played.result, 0) << played.errors;
+    for (const char* line : {
+             "    - on \"CTipWnd\" at 4,2: \"\xE6\x8F\x90\xE7\xA4\xBA\" in (200,200,200) on (66,66,69)\n",  // 提示
+             "    - on \"\xE6\x98\x93\xE8\xAF\xAD\xE8\xA8\x80 5.9\" at 10,20: \"' // TODO: \xE6\x95\xB4\xE7\x90\x86\" in "
+             "(189,99,197) on (45,71,101)\n",
+             "    - 620: 500 x 300, 24 bits per pixel\n    - 999: none\n",
+             "    - _EL_PicWnd 400 x 280 id 0: not made (-1)\n    - Static 10 x 10 id 65535: made, hidden\n",
+             "    - button 80 x 24 id 0: made, hidden, subclassed\n",
+             "    - ScrollBar 17 x 200 id 59920: made, shown, subclassed, range 0 to 500, page 50, position 120\n",
+             "  codeScrollBarV: range 500, position 120\n  codeScrollBarH: range 100, position 0\n"})
+        EXPECT_NE(played.out.find(line), std::string::npos) << line << "\nin\n" << played.out;
+
+    for (const char* wrong : {"host paint nowhere 1,2,3 1,2,3 0 0 x\n", "host paint main 1,2 1,2,3 0 0 x\n",
+                              "host create button 80\n", "host create button 80 24 parent 0xE81D,77\n",
+                              "host scroll main\n", "host scroll 0xE900,59920 pos\n"})
+        EXPECT_EQ(play(*ide, wrong).result, 2) << wrong;
+}

@@ -1,11 +1,10 @@
 // The functions the plug-in redirects: exported by their modules with a start
 // the hook engine can move, CreateWindowExW beside CreateWindowExA, the
-// system colours, and a loud end for what the sim cannot do yet.
+// system colours.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <functional>
 
 #include "sim_control.h"
 
@@ -88,21 +87,4 @@ TEST(SimHookable, CreateWindowExWMakesTheWindowFromWideTexts) {
     SetLastError(0);
     EXPECT_EQ(CreateWindowExW(0, u"NoSuchClass", u"", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_CANNOT_FIND_WND_CLASS));
-}
-
-TEST(SimHookableDeathTest, WhatTheSimCannotDoYetEndsTheProcess) {
-    struct Call {
-        const char* name;
-        std::function<void()> call;
-    };
-    const Call calls[] = {
-        {"LoadBitmapA", [] { LoadBitmapA(nullptr, MAKEINTRESOURCEA(620)); }},
-        {"SetBkColor", [] { SetBkColor(nullptr, RGB(1, 2, 3)); }},
-        {"SetTextColor", [] { SetTextColor(nullptr, RGB(1, 2, 3)); }},
-        {"TextOutA", [] { TextOutA(nullptr, 0, 0, "x", 1); }},
-    };
-    for (const Call& c : calls) {
-        SCOPED_TRACE(c.name);
-        EXPECT_DEATH(c.call(), std::string("sim: ") + c.name + " .* is not simulated");
-    }
 }

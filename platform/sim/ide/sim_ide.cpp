@@ -74,6 +74,7 @@ static void addLinkers() {
 
 SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) {
     mapRunDirectory(windowsFolder, hostFolder, "e.exe");
+    addBitmapResource(GetModuleHandleA(nullptr), 620, 360, 200, 24);
     addLinkers();
     registerHostClasses();
     buildWindows();
@@ -88,6 +89,7 @@ SimIde::~SimIde() {
     if (xc::toolkit().initialised) XExitXCGUI();
     unloadPlugin();
     clearJournal();
+    clearPaintedTexts();
     if (current == this) current = nullptr;
 }
 

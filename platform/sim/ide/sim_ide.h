@@ -123,6 +123,32 @@ public:
     // DebugActiveProcessStop for a process (0: the program); its result.
     BOOL stopDebugging(DWORD processId = 0);
     const DebugRun& debugRun() const { return debugRun_; }
+    // The host's drawing and window creation (host_drawing.cpp), through the
+    // system functions the host calls. Its own bitmap 620 is 360 x 200, 24-bit.
+    // The host's tip window, titled "CTipWnd", made on first use.
+    HWND tipWindow();
+    // Draws a text on a device context of `window` in these colours:
+    // SetBkColor, SetTextColor, TextOutA; the result of TextOutA.
+    BOOL paintText(HWND window, COLORREF background, COLORREF colour, int x, int y, const std::string& textGbk);
+    // LoadBitmapA of one of the host's bitmap resources.
+    HBITMAP loadBitmap(int resource);
+    // CreateWindowExA of the host: a visible child of `parent`, or a visible
+    // popup without one.
+    HWND createWindow(const std::string& className, int width, int height, int id, HWND parent);
+    // SetScrollInfo on a scroll bar control; the position it then has.
+    int setScrollInfo(HWND scrollBar, UINT mask, int minimum, int maximum, UINT page, int position);
+
+    struct LoadedBitmap {
+        int resource;
+        HBITMAP bitmap;
+    };
+    struct CreatedWindow {
+        std::string className;
+        int width, height, id;
+        HWND window;  // as CreateWindowExA returned it
+    };
+    const std::vector<LoadedBitmap>& loadedBitmaps() const { return loadedBitmaps_; }
+    const std::vector<CreatedWindow>& createdWindows() const { return createdWindows_; }
 
 private:
     bool takeDebugEvent(const DEBUG_EVENT& event);
@@ -145,6 +171,9 @@ private:
     std::vector<HostCallRecord> hostCalls_;
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
     int closeRequests_ = 0;
+    HWND tip_{};
+    std::vector<LoadedBitmap> loadedBitmaps_;
+    std::vector<CreatedWindow> createdWindows_;
 };
 
 }  // namespace trvsim

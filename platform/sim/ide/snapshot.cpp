@@ -268,6 +268,62 @@ void hostCallsPart(Snapshot& root, const SimIde& ide) {
     }
 }
 
+std::string rgb(COLORREF colour) {
+    return "(" + std::to_string(GetRValue(colour)) + "," + std::to_string(GetGValue(colour)) + "," +
+           std::to_string(GetBValue(colour)) + ")";
+}
+
+// A created window: made or not, shown or hidden, subclassed, a scroll bar's information.
+std::string createdWindowState(HWND window) {
+    if (!window) return "not made";
+    if (window == reinterpret_cast<HWND>(LONG_PTR(-1))) return "not made (-1)";
+    if (!IsWindow(window)) return "destroyed";
+    std::string state = std::string("made, ") + (IsWindowVisible(window) ? "shown" : "hidden");
+    if (isSubclassed(window)) state += ", subclassed";
+    char cls[64] = "";
+    GetClassNameA(window, cls, sizeof cls);
+    SCROLLINFO info{sizeof info, SIF_ALL, 0, 0, 0, 0, 0};
+    if (std::string(cls) == "ScrollBar" && GetScrollInfo(window, SB_CTL, &info))
+        state += ", range " + std::to_string(info.nMin) + " to " + std::to_string(info.nMax) + ", page " +
+                 std::to_string(info.nPage) + ", position " + std::to_string(info.nPos);
+    return state;
+}
+
+// The window a text was drawn on: its title, else its class.
+std::string paintedOn(HWND window) {
+    if (!window) return "the screen";
+    std::string title = windowText(window);
+    char cls[64] = "";
+    if (title.empty() && GetClassNameA(window, cls, sizeof cls)) return std::string("a window of class ") + cls;
+    return "\"" + title + "\"";
+}
+
+// What the host drew, loaded and created, and where the code scroll bars stand.
+void hostDrawingPart(Snapshot& root, const SimIde& ide) {
+    Snapshot& part = root.object("host drawing");
+    Snapshot& painted = part.list("painted texts");
+    for (auto& p : paintedTexts())
+        painted.add("", "on " + paintedOn(p.window) + " at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+                            ": \"" + gbkToUtf8(p.text) + "\" in " + rgb(p.colour) + " on " + rgb(p.background));
+    Snapshot& bitmaps = part.list("bitmaps loaded");
+    for (auto& loaded : ide.loadedBitmaps()) {
+        BITMAP b;
+        std::string got = GetObjectA(loaded.bitmap, sizeof b, &b)
+                              ? std::to_string(b.bmWidth) + " x " + std::to_string(b.bmHeight) + ", " +
+                                    std::to_string(b.bmBitsPixel) + " bits per pixel"
+                              : std::string("none");
+        bitmaps.add("", std::to_string(loaded.resource) + ": " + got);
+    }
+    Snapshot& windows = part.list("windows created");
+    for (auto& created : ide.createdWindows())
+        windows.add("", created.className + " " + std::to_string(created.width) + " x " +
+                            std::to_string(created.height) + " id " + std::to_string(created.id) + ": " +
+                            createdWindowState(created.window));
+    for (const char16_t* name : {u"codeScrollBarV", u"codeScrollBarH"})
+        if (auto* bar = xc::elementAs<xc::ScrollBar>(xc::elementNamed(name), XC_SCROLLBAR))
+            part.add(utf8(name), "range " + std::to_string(bar->range) + ", position " + std::to_string(bar->position));
+}
+
 std::string quoted(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
@@ -333,6 +389,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     filesPart(root);
     shellPart(root);
     traceLogPart(root);
+    hostDrawingPart(root, ide);
     hostCallsPart(root, ide);
     return root;
 }

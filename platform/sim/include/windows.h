@@ -930,3 +930,118 @@ SIMAPI LRESULT WINAPI DefMDIChildProcA(HWND window, UINT message, WPARAM wParam,
 SIMAPI int WINAPI GetSystemMetrics(int index);
 SIMAPI DWORD WINAPI GetClassLongA(HWND window, int index);
 SIMAPI DWORD WINAPI SetClassLongA(HWND window, int index, LONG value);
+
+// Bitmaps, icons and GDI objects.
+struct BITMAP {
+    LONG bmType;
+    LONG bmWidth;
+    LONG bmHeight;
+    LONG bmWidthBytes;
+    WORD bmPlanes;
+    WORD bmBitsPixel;
+    LPVOID bmBits;
+};
+typedef BITMAP* LPBITMAP;
+#if defined(__i386__)
+static_assert(sizeof(BITMAP) == 24);
+#endif
+#define IMAGE_BITMAP 0
+#define IMAGE_ICON 1
+#define IMAGE_CURSOR 2
+#define LR_DEFAULTCOLOR 0x00000000
+#define LR_MONOCHROME 0x00000001
+#define LR_COPYRETURNORG 0x00000004
+#define LR_COPYDELETEORG 0x00000008
+#define LR_CREATEDIBSECTION 0x00002000
+#define ERROR_RESOURCE_DATA_NOT_FOUND 1812
+#define ERROR_RESOURCE_TYPE_NOT_FOUND 1813
+#define ERROR_RESOURCE_NAME_NOT_FOUND 1814
+#define ERROR_INVALID_CURSOR_HANDLE 1402
+#define ERROR_INVALID_ICON_HANDLE 1403
+
+SIMAPI int WINAPI GetObjectA(HGDIOBJ object, int size, LPVOID out);
+SIMAPI BOOL WINAPI DeleteObject(HGDIOBJ object);
+SIMAPI HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, UINT flags);
+SIMAPI HICON WINAPI CopyIcon(HICON icon);
+
+SIMAPI LPVOID WINAPI GlobalLock(HGLOBAL memory);
+SIMAPI BOOL WINAPI GlobalUnlock(HGLOBAL memory);
+
+// Device contexts.
+SIMAPI HDC WINAPI GetDC(HWND window);
+SIMAPI int WINAPI ReleaseDC(HWND window, HDC dc);
+SIMAPI HWND WINAPI WindowFromDC(HDC dc);
+SIMAPI COLORREF WINAPI GetBkColor(HDC dc);
+SIMAPI COLORREF WINAPI GetTextColor(HDC dc);
+
+// Scroll bar controls.
+struct SCROLLINFO {
+    UINT cbSize;
+    UINT fMask;
+    int nMin;
+    int nMax;
+    UINT nPage;
+    int nPos;
+    int nTrackPos;
+};
+typedef SCROLLINFO* LPSCROLLINFO;
+typedef const SCROLLINFO* LPCSCROLLINFO;
+static_assert(sizeof(SCROLLINFO) == 28);
+#define SIF_RANGE 0x0001
+#define SIF_PAGE 0x0002
+#define SIF_POS 0x0004
+#define SIF_DISABLENOSCROLL 0x0008
+#define SIF_TRACKPOS 0x0010
+#define SIF_ALL (SIF_RANGE | SIF_PAGE | SIF_POS | SIF_TRACKPOS)
+#define SB_HORZ 0
+#define SB_VERT 1
+#define SB_CTL 2
+#define SB_LINEUP 0
+#define SB_LINELEFT 0
+#define SB_LINEDOWN 1
+#define SB_LINERIGHT 1
+#define SB_PAGEUP 2
+#define SB_PAGEDOWN 3
+#define SB_THUMBPOSITION 4
+#define SB_THUMBTRACK 5
+#define SB_ENDSCROLL 8
+#define SBS_HORZ 0x0000L
+#define SBS_VERT 0x0001L
+#define SBM_SETPOS 0x00E0
+#define SBM_GETPOS 0x00E1
+#define SBM_SETRANGE 0x00E2
+#define SBM_GETRANGE 0x00E3
+#define SBM_ENABLE_ARROWS 0x00E4
+#define SBM_SETRANGEREDRAW 0x00E6
+#define SBM_SETSCROLLINFO 0x00E9
+#define SBM_GETSCROLLINFO 0x00EA
+#define SBM_GETSCROLLBARINFO 0x00EB
+
+SIMAPI int WINAPI SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
+SIMAPI BOOL WINAPI GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
+
+// COM results and interface identifiers.
+typedef LONG HRESULT;
+#define S_OK ((HRESULT)0L)
+#define S_FALSE ((HRESULT)1L)
+#define E_NOTIMPL ((HRESULT)0x80004001L)
+#define E_NOINTERFACE ((HRESULT)0x80004002L)
+#define E_POINTER ((HRESULT)0x80004003L)
+#define E_FAIL ((HRESULT)0x80004005L)
+#define E_OUTOFMEMORY ((HRESULT)0x8007000EL)
+#define E_INVALIDARG ((HRESULT)0x80070057L)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
+struct GUID {
+    DWORD Data1;
+    WORD Data2;
+    WORD Data3;
+    BYTE Data4[8];
+};
+typedef GUID IID;
+typedef GUID CLSID;
+typedef const IID& REFIID;
+typedef const CLSID& REFCLSID;
+inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
+inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
+#define STDMETHODCALLTYPE WINAPI

@@ -70,6 +70,7 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
         case XC_COMBOBOX: e = makeElement<ComboBox>(type, x, y, width, height, parent); break;
         case XC_TABBAR: e = makeTabBar(x, y, width, height, parent); break;
         case XC_EDIT: e = makeElement<Edit>(type, x, y, width, height, parent); break;
+        case XC_SCROLLBAR: e = makeElement<ScrollBar>(type, x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");

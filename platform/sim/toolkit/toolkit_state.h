@@ -89,6 +89,12 @@ struct ComboBox : Element {
     bool editable = true;
 };
 
+// The position runs from 0 to the range.
+struct ScrollBar : Element {
+    int range = 100;
+    int position = 0;
+};
+
 // A tab bar: child 0 is its label area, the labels (radio buttons) follow in
 // order; a label's close button, when the bar has them, is the label's child.
 struct TabBar : Element {

@@ -168,6 +168,7 @@ void registerSystemClasses() {
     registerListViewClass();
     registerTabControlClass();
     registerMdiClientClass();
+    registerScrollBarClass();
 }
 
 }  // namespace trvsim

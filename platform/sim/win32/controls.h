@@ -89,5 +89,6 @@ void registerListBoxClass();
 void registerListViewClass();
 void registerTabControlClass();
 void registerMdiClientClass();
+void registerScrollBarClass();
 
 }  // namespace trvsim

@@ -1,7 +1,5 @@
-// Drawing and colours: the system colours, and the device-context and
-// resource functions the host's drawing goes through. The sim has no device
-// contexts and no module resources yet, so those functions end the process
-// rather than pretend.
+// The system colours. Device contexts are in device_contexts.cpp, bitmaps
+// in bitmaps.cpp.
 #include "sim_state.h"
 
 using namespace trvsim;
@@ -50,12 +48,3 @@ SIMAPI SIM_HOOKABLE(5) DWORD WINAPI GetSysColor(int index) {
     if (index < 0 || size_t(index) >= std::size(systemColours)) return 0;
     return systemColours[index];
 }
-
-SIMAPI SIM_HOOKABLE(5) HBITMAP WINAPI LoadBitmapA(HINSTANCE, LPCSTR) { notSimulated("LoadBitmapA (bitmap resources)"); }
-
-// gdi32
-SIMAPI SIM_HOOKABLE(5) COLORREF WINAPI SetBkColor(HDC, COLORREF) { notSimulated("SetBkColor (device contexts)"); }
-
-SIMAPI SIM_HOOKABLE(5) COLORREF WINAPI SetTextColor(HDC, COLORREF) { notSimulated("SetTextColor (device contexts)"); }
-
-SIMAPI SIM_HOOKABLE(5) BOOL WINAPI TextOutA(HDC, int, int, LPCSTR, int) { notSimulated("TextOutA (device contexts)"); }

@@ -240,6 +240,22 @@ SIMAPI SIZE_T WINAPI GlobalSize(HGLOBAL block) {
     return it->second;
 }
 
+// Fixed memory: its handle is its address, and it is never locked.
+SIMAPI LPVOID WINAPI GlobalLock(HGLOBAL block) {
+    std::lock_guard<std::mutex> held(memory().lock);
+    if (!memory().globalBlocks.count(block)) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    return block;
+}
+
+SIMAPI BOOL WINAPI GlobalUnlock(HGLOBAL block) {
+    std::lock_guard<std::mutex> held(memory().lock);
+    setLastError(memory().globalBlocks.count(block) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
+    return FALSE;
+}
+
 SIMAPI LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
     if (allocationType != (MEM_COMMIT | MEM_RESERVE)) notSimulated("VirtualAlloc other than reserve and commit");
     int access = accessOf(protect);

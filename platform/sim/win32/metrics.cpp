@@ -47,3 +47,14 @@ SIMAPI DWORD WINAPI SetClassLongA(HWND window, int index, LONG value) {
     cls->style = DWORD(value);
     return previous;
 }
+
+namespace trvsim {
+
+SIMAPI bool isSubclassed(HWND window) {
+    std::lock_guard<std::mutex> held(state().lock);
+    Window* w = findWindow(window);
+    WindowClass* cls = classOfWindow(window);
+    return w && cls && w->procedure != cls->procedure;
+}
+
+}  // namespace trvsim

@@ -39,7 +39,7 @@ const char* const kernel32Exports[] = {
     "MultiByteToWideChar", "WideCharToMultiByte", "IsDBCSLeadByte", "lstrlenA", "GetPrivateProfileStringA",
     "WritePrivateProfileStringA", "FindFirstFileA", "FindNextFileA", "FindClose", "WinExec", "GlobalAlloc", "GlobalFree",
     "GlobalSize", "VirtualAlloc", "VirtualFree", "VirtualProtect", "VirtualQuery", "IsBadReadPtr", "CreateProcessA",
-    "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent",
+    "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent", "GlobalLock", "GlobalUnlock",
 };
 
 const char* const user32Exports[] = {
@@ -54,10 +54,16 @@ const char* const user32Exports[] = {
     "GetClientRect", "MoveWindow", "SetWindowPos", "GetWindowTextA", "GetWindowTextLengthA", "SetWindowTextA",
     "GetClassNameA", "FindWindowA", "FindWindowExA", "EnumWindows", "EnumChildWindows", "GetWindowThreadProcessId",
     "SetLayeredWindowAttributes", "GetLayeredWindowAttributes", "UpdateWindow", "InvalidateRect", "MessageBoxA", "GetSystemMetrics", "GetClassLongA", "SetClassLongA", "CreateWindowExW",
-    "GetSysColor", "LoadBitmapA",
+    "GetSysColor", "LoadBitmapA", "CopyImage", "CopyIcon", "GetDC", "ReleaseDC", "WindowFromDC", "SetScrollInfo",
+    "GetScrollInfo",
 };
 
-const char* const gdi32Exports[] = {"SetBkColor", "SetTextColor", "TextOutA"};
+const char* const gdi32Exports[] = {"SetBkColor", "SetTextColor", "TextOutA", "GetBkColor", "GetTextColor",
+                                   "GetObjectA", "DeleteObject"};
+
+const char* const ole32Exports[] = {"CreateStreamOnHGlobal"};
+
+const char* const oleaut32Exports[] = {"OleLoadPicture"};
 
 const char* const ntdllExports[] = {"ZwProtectVirtualMemory"};
 
@@ -144,6 +150,8 @@ void registerModules() {
     addModule("shlwapi.dll", true, shlwapiExports);
     addModule("gdi32.dll", true, gdi32Exports);
     addModule("ntdll.dll", true, ntdllExports);
+    addModule("ole32.dll", true, ole32Exports);
+    addModule("oleaut32.dll", true, oleaut32Exports);
     addModule("XCGUI.dll", false, toolkitExports);
     addModule("BlackMoon.fne", false, {});  // another vendor's compile plug-in
 }
