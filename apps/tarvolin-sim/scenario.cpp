@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <climits>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -245,8 +246,60 @@ bool hostScroll(Context& c, const Arguments& a) {
     return true;
 }
 
+// host output TEXT|clear, host help-tip TEXT: the host's output and help tip.
+// A line of output ends with CR LF, as the host writes its lines.
+bool hostOutput(Context& c, const Arguments& a) {
+    std::string text = utf8ToGbk(textAfterWords(a.rest, 1));
+    if (a.words[0] == "help-tip") {
+        c.ide.showHelpTip(text);
+        return true;
+    }
+    if (a.words.size() < 2) return false;
+    if (a.words.size() == 2 && a.words[1] == "clear")
+        c.ide.clearOutput();
+    else
+        c.ide.writeOutput(text + "\r\n");
+    return true;
+}
+
+// host search 1|2 TEXT|clear
+bool hostSearch(Context& c, const Arguments& a) {
+    if (a.words.size() < 3 || (a.words[1] != "1" && a.words[1] != "2")) return false;
+    int list = a.words[1] == "1" ? 1 : 2;
+    if (a.words.size() == 3 && a.words[2] == "clear")
+        c.ide.clearSearchList(list);
+    else
+        c.ide.addSearchLine(list, utf8ToGbk(textAfterWords(a.rest, 2)));
+    return true;
+}
+
+// host watch insert TEXT | set ROW COLUMN TEXT | delete ROW | delete-key ROW | clear
+bool hostWatch(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;
+    if (w.size() < 2) return false;
+    long long row = -1, column = -1;
+    bool rowGiven = w.size() >= 3 && number(w[2], row) && row >= 0 && size_t(row) < c.ide.watchRows().size();
+    if (w[1] == "insert") {
+        c.ide.insertWatchRow(utf8ToGbk(textAfterWords(a.rest, 2)));
+    } else if (w[1] == "set" && rowGiven && w.size() >= 4 && number(w[3], column) && column >= 0 && column < 4) {
+        c.ide.setWatchCell(int(row), int(column), utf8ToGbk(textAfterWords(a.rest, 4)));
+    } else if (w[1] == "delete" && rowGiven && w.size() == 3) {
+        c.ide.deleteWatchRow(int(row));
+    } else if (w[1] == "delete-key" && rowGiven && w.size() == 3) {
+        c.ide.pressDeleteOnWatchRow(int(row));
+    } else if (w[1] == "clear" && w.size() == 2) {
+        c.ide.clearWatchRows();
+    } else {
+        return false;
+    }
+    return true;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
+    if (!a.words.empty() && (a.words[0] == "output" || a.words[0] == "help-tip")) return hostOutput(c, a);
+    if (!a.words.empty() && a.words[0] == "search") return hostSearch(c, a);
+    if (!a.words.empty() && a.words[0] == "watch") return hostWatch(c, a);
     if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
     if (a.words.size() == 2 && a.words[0] == "switch-bar" && (a.words[1] == "show" || a.words[1] == "hide")) {
         c.ide.showSwitchBar(a.words[1] == "show");
@@ -277,12 +330,13 @@ bool wait(Context&, const Arguments& a) {
     return true;
 }
 
-// The tool bar button whose tooltip is `tooltip` (GBK), or 0.
+// The button with the tooltip `tooltip` (GBK) on any tool bar (the frame's
+// and the panes'), or 0.
 HELE toolButton(const std::string& tooltip) {
     std::u16string wanted = gbkToUtf16(tooltip);
-    for (const char16_t* bar : {u"winToolBar0", u"winToolBar1"})
-        if (auto* e = xc::elementOf(xc::elementNamed(bar)))
-            for (HELE child : e->children)
+    for (auto& [handle, object] : xc::toolkit().objects)
+        if (object->type == XC_TOOLBAR)
+            for (HELE child : static_cast<xc::Element*>(object.get())->children)
                 if (xc::elementOf(child)->tooltip == wanted) return child;
     return nullptr;
 }
@@ -373,6 +427,15 @@ bool tab(Context&, const Arguments& a) {
     return true;
 }
 
+// watch select ROW: the user clicks a row of the watch pane's list.
+bool watch(Context&, const Arguments& a) {
+    long long row;
+    if (a.words.size() != 2 || a.words[0] != "select" || !number(a.words[1], row) || row < 0 || row > INT_MAX)
+        return false;
+    HELE list = xc::elementNamed(u"variableList");
+    return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
+}
+
 bool frame(Context&, const Arguments& a) {
     HWND hwnd = FindWindowA("Tarvolin", nullptr);
     HWINDOW window = nullptr;
@@ -399,7 +462,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
-        {"frame", frame}, {"tab", tab},
+        {"frame", frame}, {"tab", tab}, {"watch", watch},
     };
     return table;
 }

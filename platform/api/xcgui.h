@@ -52,6 +52,14 @@ enum XCWindowStyle {
     XC_WINDOW_STYLE_DEFAULT = 0x003F,
 };
 
+// An element's padding, as XEle_GetPadding gives it.
+struct XCPaddingSize {
+    int leftSize, topSize, rightSize, bottomSize;
+};
+
+// Borders an element can be dragged by (XEle_SetDragBorder), or-ed together.
+enum XCDragBorder { XC_DRAG_BORDER_LEFT = 1, XC_DRAG_BORDER_TOP = 2, XC_DRAG_BORDER_RIGHT = 4, XC_DRAG_BORDER_BOTTOM = 8 };
+
 // XWidget_LayoutItem_SetWidth / SetHeight modes.
 enum XCLayoutSize { XC_LAYOUT_SIZE_FIXED = 0, XC_LAYOUT_SIZE_FILL = 1, XC_LAYOUT_SIZE_AUTO = 2 };
 

@@ -93,6 +93,13 @@ TRV_XCGUI_FUNCTION(const WCHAR*, XEle_GetToolTip, (HELE element), (element))
 TRV_XCGUI_FUNCTION(void, XEle_SetTextColor, (HELE element, COLORREF colour, BYTE alpha), (element, colour, alpha))
 TRV_XCGUI_FUNCTION(void, XEle_SetPadding, (HELE element, int left, int top, int right, int bottom),
                    (element, left, top, right, bottom))
+TRV_XCGUI_FUNCTION(void, XEle_GetPadding, (HELE element, XCPaddingSize* padding), (element, padding))
+TRV_XCGUI_FUNCTION(void, XEle_SetBorderSize, (HELE element, int left, int top, int right, int bottom),
+                   (element, left, top, right, bottom))
+TRV_XCGUI_FUNCTION(void, XEle_SetMinSize, (HELE element, int width, int height), (element, width, height))
+TRV_XCGUI_FUNCTION(void, XEle_SetDragBorder, (HELE element, int borders), (element, borders))
+TRV_XCGUI_FUNCTION(void, XEle_SetDragBorderBindEle, (HELE element, int border, HELE bound, int space),
+                   (element, border, bound, space))
 TRV_XCGUI_FUNCTION(void, XEle_SetWidth, (HELE element, int width), (element, width))
 TRV_XCGUI_FUNCTION(void, XEle_SetHeight, (HELE element, int height), (element, height))
 TRV_XCGUI_FUNCTION(int, XEle_GetWidth, (HELE element), (element))
@@ -150,6 +157,10 @@ TRV_XCGUI_FUNCTION(BOOL, XTabBar_DeleteLabel, (HELE tabBar, int index), (tabBar,
 TRV_XCGUI_FUNCTION(void, XEdit_SetText, (HELE edit, const WCHAR* text), (edit, text))
 TRV_XCGUI_FUNCTION(void, XEdit_AddText, (HELE edit, const WCHAR* text), (edit, text))
 TRV_XCGUI_FUNCTION(BOOL, XEdit_AutoScroll, (HELE edit), (edit))
+TRV_XCGUI_FUNCTION(void, XEdit_EnableAutoWrap, (HELE edit, BOOL enable), (edit, enable))
+TRV_XCGUI_FUNCTION(void, XEdit_EnableMultiLine, (HELE edit, BOOL enable), (edit, enable))
+TRV_XCGUI_FUNCTION(void, XEdit_EnableReadOnly, (HELE edit, BOOL enable), (edit, enable))
+TRV_XCGUI_FUNCTION(BOOL, XEdit_SelectAll, (HELE edit), (edit))
 TRV_XCGUI_FUNCTION(HELE, XComboBox_Create, (int x, int y, int width, int height, HXCGUI parent),
                    (x, y, width, height, parent))
 TRV_XCGUI_FUNCTION(void, XComboBox_EnableEdit, (HELE combo, BOOL enable), (combo, enable))
@@ -164,3 +175,40 @@ TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_GetAdapter, (HELE combo), (combo))
 // Scroll bars.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))
 TRV_XCGUI_FUNCTION(BOOL, XSBar_ScrollPos, (HELE scrollBar, int position), (scrollBar, position))
+
+// Scroll views: every list, list box, tree and edit is one.
+TRV_XCGUI_FUNCTION(void, XSView_ShowSBarH, (HELE view, BOOL show), (view, show))
+TRV_XCGUI_FUNCTION(void, XSView_ShowSBarV, (HELE view, BOOL show), (view, show))
+TRV_XCGUI_FUNCTION(void, XSView_EnableAutoShowScrollBar, (HELE view, BOOL enable), (view, enable))
+TRV_XCGUI_FUNCTION(void, XSView_SetScrollBarSize, (HELE view, int size), (view, size))
+
+// List boxes: one column of items made from an item template.
+TRV_XCGUI_FUNCTION(BOOL, XListBox_SetItemTemplateXML, (HELE listBox, const WCHAR* fileName), (listBox, fileName))
+TRV_XCGUI_FUNCTION(void, XListBox_SetItemHeightDefault, (HELE listBox, int height, int selectedHeight),
+                   (listBox, height, selectedHeight))
+TRV_XCGUI_FUNCTION(void, XListBox_EnableMultiSel, (HELE listBox, BOOL enable), (listBox, enable))
+TRV_XCGUI_FUNCTION(HXCGUI, XListBox_CreateAdapter, (HELE listBox), (listBox))
+TRV_XCGUI_FUNCTION(int, XListBox_AddItemText, (HELE listBox, const WCHAR* text), (listBox, text))
+TRV_XCGUI_FUNCTION(void, XListBox_RefreshItem, (HELE listBox, int item), (listBox, item))
+TRV_XCGUI_FUNCTION(void, XListBox_RefreshData, (HELE listBox), (listBox))
+TRV_XCGUI_FUNCTION(void, XListBox_DeleteItemAll, (HELE listBox), (listBox))
+
+// Lists: rows of cells under a header of columns.
+TRV_XCGUI_FUNCTION(BOOL, XList_SetItemTemplateXML, (HELE list, const WCHAR* fileName), (list, fileName))
+TRV_XCGUI_FUNCTION(void, XList_SetHeaderHeight, (HELE list, int height), (list, height))
+TRV_XCGUI_FUNCTION(void, XList_EnableMultiSel, (HELE list, BOOL enable), (list, enable))
+TRV_XCGUI_FUNCTION(void, XList_SetItemHeightDefault, (HELE list, int height, int selectedHeight),
+                   (list, height, selectedHeight))
+TRV_XCGUI_FUNCTION(HXCGUI, XList_CreateAdapterHeader, (HELE list), (list))
+TRV_XCGUI_FUNCTION(HXCGUI, XList_CreateAdapter, (HELE list), (list))
+TRV_XCGUI_FUNCTION(int, XList_AddColumnText, (HELE list, int width, const WCHAR* name, const WCHAR* text),
+                   (list, width, name, text))
+TRV_XCGUI_FUNCTION(int, XList_AddItemText, (HELE list, const WCHAR* text), (list, text))
+TRV_XCGUI_FUNCTION(BOOL, XList_SetItemText, (HELE list, int item, int column, const WCHAR* text),
+                   (list, item, column, text))
+TRV_XCGUI_FUNCTION(void, XList_RefreshItem, (HELE list, int item), (list, item))
+TRV_XCGUI_FUNCTION(void, XList_RefreshData, (HELE list), (list))
+TRV_XCGUI_FUNCTION(BOOL, XList_DeleteItem, (HELE list, int item), (list, item))
+TRV_XCGUI_FUNCTION(void, XList_DeleteItemAll, (HELE list), (list))
+TRV_XCGUI_FUNCTION(int, XList_GetSelectItem, (HELE list), (list))
+TRV_XCGUI_FUNCTION(BOOL, XList_SetSelectItem, (HELE list, int item), (list, item))

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trvsim {
@@ -83,6 +84,12 @@ SIMAPI bool postDebugEvent(const DEBUG_EVENT& event);
 // the program was started with DEBUG_PROCESS. Its id, or 0 when the program
 // is not running.
 SIMAPI DWORD startChildProcess(DWORD parentProcessId);
+
+// Calls of the BlackMoon compile plug-in's compile routine (the code 0x16D0
+// bytes after the handle of "BlackMoon.fne", stdcall): the path text it was
+// given (GBK) and its second argument, in order.
+SIMAPI std::vector<std::pair<std::string, INT_PTR>> blackMoonCompiles();
+SIMAPI void clearBlackMoonCompiles();
 
 // Destroys every window of the calling thread and forgets the window classes
 // registered by modules (the system classes stay).

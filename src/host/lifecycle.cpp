@@ -9,6 +9,9 @@
 #include "../editor/code_page_tabs.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
+#include "../panes/output_panes.h"
+#include "../panes/search_results.h"
+#include "../panes/watch_list_view.h"
 #include "../shell/main_frame.h"
 #include "carried_files.h"
 #include "hook_engine.h"
@@ -28,7 +31,10 @@ namespace {
 const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
+    buildOutputPanes,
     prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
+    buildWatchListView,
+    buildSearchResultViews,
 };
 
 // Only the watcher thread touches it.

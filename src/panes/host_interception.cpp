@@ -16,7 +16,10 @@
 #include "host/toolkit_text.h"
 #include "host_overrides.h"
 #include "host_text.h"
+#include "output_panes.h"
+#include "search_results.h"
 #include "shell/main_frame.h"
+#include "watch_list_view.h"
 
 KeyedTable pageProcs;
 KeyedTable componentButtonProcs;
@@ -219,6 +222,89 @@ bool outputTabSelected(const HostCall& c, LRESULT&) {
     return false;
 }
 
+// The zero-terminated text a message carries at lParam; empty for none.
+std::string textAt(LPARAM lParam) { return lParam ? reinterpret_cast<const char*>(lParam) : ""; }
+
+// The BlackMoon plug-in compiles the executable the host has just written;
+// its routine lies at a fixed place in its module.
+void compileWithBlackMoon(std::string path) {
+    HMODULE blackMoon = GetModuleHandleA("BlackMoon.fne");
+    if (!blackMoon) {  // unloaded since the compile began: its routine is gone
+        appendOutputText("黑月编译插件未加载,无法完成黑月编译...");
+        return;
+    }
+    using CompileRoutine = INT_PTR(WINAPI*)(INT_PTR path, INT_PTR zero);
+    auto compile = reinterpret_cast<CompileRoutine>(reinterpret_cast<INT_PTR>(blackMoon) + 0x16D0);
+    compile(reinterpret_cast<INT_PTR>(path.c_str()), 0);
+}
+
+// While a BlackMoon compile is pending, the host's line 写出可执行文件"<path>"成功
+// names the executable to hand to it.
+void detectCompiledExecutable(const std::string& text) {
+    if (blackMoonCompilePending != 1) return;
+    if (text.find("写出可执行文件") == std::string::npos || text.find("成功") == std::string::npos) return;
+    const std::string opening = "写出可执行文件\"", closing = "\"成功";
+    std::string path;
+    if (size_t start = text.find(opening); start != std::string::npos) {
+        start += opening.size();
+        if (size_t end = text.find(closing, start); end != std::string::npos) path = text.substr(start, end - start);
+    }
+    blackMoonCompilePending = 0;  // before the routine, which may make the host write more output
+    if (path.empty())
+        appendOutputText("使用黑月编译时发生异常,无法获取当前编译保存路径,黑月编译失败...");
+    else
+        compileWithBlackMoon(path);
+}
+
+// Rule 8: the output pane follows the host's output edit.
+bool outputEditChanged(const HostCall& c, LRESULT&) {
+    if (c.message == EM_REPLACESEL) {
+        std::string text = textAt(c.lParam);
+        appendOutputText(text);
+        detectCompiledExecutable(text);
+    } else if (INT_PTR(c.wParam) == -1 && c.lParam == 0) {
+        clearOutputText();
+    }
+    return false;
+}
+
+// Rule 11: the watch pane follows the host's watch list. A record's text is
+// read only where its mask says it holds one.
+std::string itemText(const LVITEMA& item) {
+    if (!(item.mask & LVIF_TEXT) || !item.pszText || item.pszText == LPSTR_TEXTCALLBACKA) return {};
+    return item.pszText;
+}
+
+bool watchListChanged(const HostCall& c, LRESULT&) {
+    auto* item = reinterpret_cast<const LVITEMA*>(c.lParam);
+    switch (c.message) {
+        case LVM_INSERTITEMA:
+            if (item) addWatchRow(itemText(*item));
+            break;
+        case LVM_SETITEMA:
+            if (c.lParam > 0 && (item->mask & LVIF_TEXT)) setWatchCell(item->iItem, item->iSubItem, itemText(*item));
+            break;
+        case LVM_DELETEALLITEMS: clearWatchRows(); break;
+        default: deleteWatchRow(int(c.wParam)); break;
+    }
+    return false;
+}
+
+// Rules 12 and 13: the search result panes follow the host's two lists.
+bool searchListChanged(int list, const HostCall& c) {
+    if (c.message == LB_ADDSTRING)
+        addSearchResult(list, textAt(c.lParam));
+    else
+        clearSearchResults(list);
+    return false;
+}
+
+// Rule 15: the help-tip pane shows the host tip's whole text.
+bool helpTipScrolled(const HostCall& c, LRESULT&) {
+    setHelpTipText(readHostControlText(c.window));
+    return false;
+}
+
 // A rule: the messages it acts on, the host window it watches (none: any),
 // and what it does; `act` returns true when the dispatch ends with `result`.
 struct Rule {
@@ -235,6 +321,14 @@ const Rule rules[] = {
     /* 5 */ {{CB_SETCURSEL}, [] { return ideWindows->eventCombo(); }, eventSelected},
     /* 6 */ {{TVM_SETIMAGELIST}, nullptr, completionTreeGetsImages},
     /* 7 */ {{TCM_SETCURSEL}, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
+    /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, [] { return ideWindows->outputEdit(); }, outputEditChanged},
+    /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM},
+              [] { return ideWindows->watchList(); }, watchListChanged},
+    /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, [] { return ideWindows->searchList1(); },
+              [](const HostCall& c, LRESULT&) { return searchListChanged(1, c); }},
+    /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, [] { return ideWindows->searchList2(); },
+              [](const HostCall& c, LRESULT&) { return searchListChanged(2, c); }},
+    /* 15 */ {{EM_SCROLLCARET}, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
 };
 
 // Whether any rule acts on this message: the test every other call costs.
@@ -244,7 +338,16 @@ bool isWatchedMessage(UINT message) {
         case CB_ADDSTRING:
         case CB_RESETCONTENT:
         case TVM_SETIMAGELIST:
-        case TCM_SETCURSEL: return true;
+        case TCM_SETCURSEL:
+        case EM_REPLACESEL:
+        case EM_SETSEL:
+        case LVM_INSERTITEMA:
+        case LVM_SETITEMA:
+        case LVM_DELETEALLITEMS:
+        case LVM_DELETEITEM:
+        case LB_ADDSTRING:
+        case LB_RESETCONTENT:
+        case EM_SCROLLCARET: return true;
         default: return false;
     }
 }

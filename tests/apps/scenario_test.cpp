@@ -1,4 +1,5 @@
 // tarvolin-sim's scenarios, played against the plug-in module.
+#include <algorithm>
 #include <sstream>
 
 #include "scenario.h"
@@ -20,6 +21,13 @@ Played play(SimIde& ide, const std::string& scenario, SnapshotFormat format = Sn
     return {result, out.str(), errors.str()};
 }
 
+// Scenarios and snapshots are UTF-8, whatever the narrow literals are.
+std::string u8text(const char8_t* text) { return reinterpret_cast<const char*>(text); }
+
+void expectParts(const std::string& out, const std::vector<std::string>& parts) {
+    for (const std::string& part : parts) EXPECT_NE(out.find(part), std::string::npos) << part << "\nin\n" << out;
+}
+
 }  // namespace
 
 using ScenarioTest = IdeTest;
@@ -34,6 +42,9 @@ TEST_F(ScenarioTest, TheDemoShowsTheStartedShell) {
                              "      path: lib\\Tarvolin\\Dark\\resource.res\n      loaded: yes", "  olly.dll: present",
                              "trace log\n  - \xE5\xBC\xB9\xE5\x87\xBA\xE8\x8F\x9C\xE5\x8D\x95 : 3,7\n"})
         EXPECT_NE(played.out.find(line), std::string::npos) << line << "\nin\n" << played.out;
+    // The host's output bar, mirrored by the panes.
+    expectParts(played.out, {u8text(u8"  - 程序集1(5): 信息框 (“完成”, 0, , )\n  - --- 共找到 3 个 ---\n"),
+                             u8text(u8"  rows\n    - 计数 | _启动窗口_创建完毕 | 整数型 | 3\n")});
 }
 
 TEST_F(ScenarioTest, JsonSnapshotHoldsTheSameState) {
@@ -157,4 +168,88 @@ TEST_F(ScenarioTest, TheHostsDrawingAndNewWindowsShowInTheSnapshot) {
                               "host create button 80\n", "host create button 80 24 parent 0xE81D,77\n",
                               "host scroll main\n", "host scroll 0xE900,59920 pos\n"})
         EXPECT_EQ(play(*ide, wrong).result, 2) << wrong;
+}
+
+
+TEST_F(ScenarioTest, TheOutputBarsPanesShowWhatTheHostWritesAndTheUserDoes) {
+    Played played = play(*ide, u8text(u8R"(start
+host help-tip 调试输出 的提示
+host output 正在编译...
+host output 编译成功
+host search 1 a.e(3): 信息框
+host search 1 --- 共找到 1 个 ---
+host search 2 other
+host search 2 clear
+host watch insert 计数
+host watch set 0 2 整数型
+host watch insert 名称
+host watch delete-key 0
+click 添加变量
+watch select 1
+click 切换自动换行
+snapshot
+click 删除选择
+click 全部清除
+snapshot
+)"));
+    ASSERT_EQ(played.result, 0) << played.errors;
+    size_t second = played.out.find("host main window", 1);
+    ASSERT_NE(second, std::string::npos);
+    std::string before = played.out.substr(0, second), after = played.out.substr(second);
+    expectParts(before, {u8text(u8"help tip\n  - 调试输出 的提示\n"),
+                         u8text(u8"output\n  wrapping: no\n  text\n    - 正在编译...\n    - 编译成功\n"),
+                         u8text(u8"search results 1\n  - a.e(3): 信息框\n  - --- 共找到 1 个 ---\nsearch results 2: none\n"),
+                         u8text(u8"watch list\n  columns\n    - 表达式/变量 (200)\n    - 起始监视位置 (120)\n"
+                                u8"    - 数据类型 (120)\n    - 值 (400)\n  rows\n    - 名称 |  |  | \n"
+                                u8"    -  |  |  |  (selected)\nhost watch rows\n  - 名称 |  |  | \n  -  |  |  | \n"),
+                         u8text(u8"    outDbugToolBar\n      - button 全部清除\n      - separator\n"
+                                u8"      - button 切换自动换行, not checked\n      - separator\n      - button 全部选择\n"),
+                         u8text(u8"    variableToolBar\n      - button 添加变量\n      - separator\n"
+                                u8"      - button 删除选择\n")});
+    expectParts(after, {u8text(u8"output\n  wrapping: no\n  text: none\n"),
+                        u8text(u8"  rows\n    - 名称 |  |  | \nhost watch rows\n  - 名称 |  |  | \n"
+                               u8"BlackMoon compiles: none\n")});
+    EXPECT_EQ(ide->watchRows(), (std::vector<std::vector<std::string>>{{"名称", "", "", ""}}));
+}
+
+TEST_F(ScenarioTest, TheHostFillsItsOutputBarWithoutThePlugIn) {
+    Played played = play(*ide,
+                         "host output x\nhost help-tip y\nhost search 1 z\nhost watch insert a\nhost watch insert b\n"
+                         "host watch set 1 1 w\nhost watch delete-key 0\nsnapshot\n");
+    ASSERT_EQ(played.result, 0) << played.errors;
+    expectParts(played.out, {"host watch rows\n  - b | w |  | \nBlackMoon compiles: none\n"});
+    for (const char* pane : {"\nhelp tip", "\noutput\n", "\nsearch results 1", "\nwatch list"})
+        EXPECT_EQ(played.out.find(pane), std::string::npos) << pane;
+    char text[64];
+    GetWindowTextA(ide->control({0xE81E, 130, 0, 1000, 1011}), text, sizeof text);
+    EXPECT_STREQ(text, "x\r\n");
+    GetWindowTextA(ide->control({0xE81E, 130, 0, 1000, 1001}), text, sizeof text);
+    EXPECT_STREQ(text, "y");
+    EXPECT_EQ(SendMessageA(ide->control({0xE81E, 130, 0, 1000, 1182}), LB_GETCOUNT, 0, 0), 1);
+}
+
+TEST_F(ScenarioTest, APendingBlackMoonCompileTakesThePathFromTheOutput) {
+    Played played = play(*ide, u8text(u8"start\nhost blackmoon\nclick 黑月静态编译\n"
+                                      u8"host output 写出可执行文件\"C:\\程序\\b.exe\"成功\nsnapshot\n"));
+    ASSERT_EQ(played.result, 0) << played.errors;
+    expectParts(played.out, {u8text(u8"BlackMoon compiles\n  - C:\\程序\\b.exe, 0\n")});
+}
+
+TEST_F(ScenarioTest, OutputBarLinesThatCannotBePlayed) {
+    for (const char* scenario :
+         {"host output\n", "host search 3 x\n", "host search 1\n", "host watch\n", "host watch set 0 0 x\n",
+          "host watch insert a\nhost watch set 0 4 x\n", "host watch insert a\nhost watch set 0 x y\n",
+          "host watch insert a\nhost watch delete 1\n", "host watch insert a\nhost watch delete-key -1\n",
+          "host watch clear now\n", "host watch remove 0\n", "watch select 0\n", "start\nwatch select 0\n",
+          "start\nhost watch insert a\nwatch select 0 1\n", "start\nwatch pick 0\n", "start\nclick nothing\n"}) {
+        SCOPED_TRACE(scenario);
+        ide->clearWatchRows();
+        Played played = play(*ide, scenario);
+        EXPECT_EQ(played.result, 2);
+        // The last line is the one that cannot be played.
+        std::string lines(scenario);
+        long count = std::count(lines.begin(), lines.end(), '\n');
+        std::string last = "scenario line " + std::to_string(count) + ": cannot play";
+        EXPECT_NE(played.errors.find(last), std::string::npos) << played.errors;
+    }
 }

@@ -14,14 +14,7 @@ class DebugSessionLogTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
-        // The run text comes with the debug output pane's layout; without that
-        // layout, an edit of the same name loaded into the frame stands in.
-        if (!named(u"outDbugHelpEdit")) {
-            writeHostFile(folder + "/DebugLogFixture.xml",
-                          "<edit name=\"outDbugHelpEdit\" x=\"0\" y=\"0\" width=\"400\" height=\"120\"/>");
-            ASSERT_NE(XC_LoadLayout(u"DebugLogFixture.xml", frame()->handle), nullptr);
-        }
-        ASSERT_NE(log(), nullptr);
+        ASSERT_NE(log(), nullptr);  // the debug output pane's log edit
         std::filesystem::create_directory(folder + "/x");
         mapFolder("C:\\x", folder + "/x");  // where the host compiles to
     }

@@ -75,6 +75,7 @@ TEST_F(HostFunctionsTest, PlainMethodsSendTheirCodeAndReportSuccess) {
         {0x0101002F, [&] { return f0101.hostFn0101002F(); }},  // 跳到调用命令处
         {0x01010043, [&] { return f0101.hostFn01010043(); }},  // 跳回前跳转处
     };
+    ide->answerHostFunction(0x05010005, {});  // set aside the host's own answer (a new watch row)
     for (auto& c : cases) {
         SCOPED_TRACE(c.code);
         EXPECT_EQ(c.call(), 0);  // no answer: the host call fails

@@ -212,6 +212,67 @@ TEST_F(InterceptionTest, TheCreationFilterActsOnTheHostsNewWindows) {
     EXPECT_NE(GetSysColor(COLOR_WINDOW), RGB(66, 66, 69));
 }
 
+// The host's output during a compile started by "黑月静态编译": its line about
+// the written executable hands the path to the BlackMoon plug-in.
+class BlackMoonCompileTest : public InterceptionTest {
+protected:
+    void SetUp() override {
+        InterceptionTest::SetUp();
+        ASSERT_TRUE(ide->loadBlackMoon());
+        clearBlackMoonCompiles();
+    }
+    void startCompile() { xc::userClick(toolButton(u"黑月静态编译")); }
+    static std::string shown() {
+        return utf16ToGbk(static_cast<xc::Edit*>(named(u"outDbugTipEdit"))->text);
+    }
+    using Compiles = std::vector<std::pair<std::string, INT_PTR>>;
+};
+
+const char* const written = "写出可执行文件\"C:\\a\\b.exe\"成功\r\n";
+
+TEST_F(BlackMoonCompileTest, TheWrittenExecutableGoesToBlackMoonOnlyWhileACompileIsPending) {
+    ide->writeOutput(written);  // nothing pending
+    EXPECT_TRUE(blackMoonCompiles().empty());
+    EXPECT_EQ(shown(), written);
+
+    startCompile();
+    ide->writeOutput("正在编译...\r\n");
+    ide->writeOutput("写出可执行文件 失败\r\n");  // one marker only: still pending
+    EXPECT_TRUE(blackMoonCompiles().empty());
+    ide->writeOutput(written);
+    EXPECT_EQ(blackMoonCompiles(), (Compiles{{"C:\\a\\b.exe", 0}}));
+    ide->writeOutput(written);  // the compile is no longer pending
+    EXPECT_EQ(blackMoonCompiles().size(), 1u);
+    EXPECT_EQ(shown(), std::string(written) + "正在编译...\r\n写出可执行文件 失败\r\n" + written + written);
+}
+
+TEST_F(BlackMoonCompileTest, BothMarkersWithoutAQuotedPathEndTheCompileWithAMessage) {
+    const std::string failure = "使用黑月编译时发生异常,无法获取当前编译保存路径,黑月编译失败...";
+    for (const char* text : {"写出可执行文件 C:\\a\\b.exe 成功\r\n", "成功写出可执行文件\"\"成功\r\n",
+                             "写出可执行文件\"C:\\a\\b.exe 成功\r\n"}) {
+        SCOPED_TRACE(text);
+        startCompile();
+        ide->writeOutput(text);
+        EXPECT_EQ(shown(), text + failure);
+        ide->writeOutput(written);  // no longer pending
+        EXPECT_TRUE(blackMoonCompiles().empty());
+        ide->clearOutput();
+    }
+}
+
+TEST_F(BlackMoonCompileTest, NoCallIsMadeIntoAPluginThatIsGone) {
+    startCompile();
+    HMODULE blackMoon = GetModuleHandleA("BlackMoon.fne");
+    ASSERT_TRUE(FreeLibrary(blackMoon));
+    ASSERT_EQ(GetModuleHandleA("BlackMoon.fne"), nullptr);
+    ide->writeOutput(written);
+    EXPECT_TRUE(blackMoonCompiles().empty());
+    EXPECT_EQ(shown(), std::string(written) + "黑月编译插件未加载,无法完成黑月编译...");
+    ASSERT_EQ(LoadLibraryA("lib\\BlackMoon.fne"), blackMoon);  // the host's reference again
+    ide->writeOutput(written);  // the compile ended
+    EXPECT_TRUE(blackMoonCompiles().empty());
+}
+
 // The host's calls give the same results with the plug-in watching as without.
 TEST(InterceptionTransparency, TheHostSeesTheSameResultsWithAndWithoutThePlugin) {
     auto play = [](bool withPlugin) {
@@ -255,6 +316,36 @@ TEST(InterceptionTransparency, TheHostSeesTheSameResultsWithAndWithoutThePlugin)
             HWND tree = create("SysTreeView32", 1109, 300, 200, dialog);
             results.push_back(SendMessageA(tree, TVM_SETIMAGELIST, 0, 0));
             results.push_back(SendMessageA(tree, TVM_SETIMAGELIST, 0, 0x1234));
+            // The output bar: output, help tip, search lists and watch list.
+            HWND tips = ide.control({0xE81E, 130, 0, 1000, 1001});
+            results.push_back(SendMessageA(output, EM_SETSEL, 3, 3));
+            results.push_back(SendMessageA(output, EM_REPLACESEL, 0, LPARAM("写出可执行文件\"C:\\a.exe\"成功")));
+            results.push_back(SendMessageA(output, EM_SETSEL, WPARAM(-1), 0));
+            results.push_back(SendMessageA(output, WM_GETTEXTLENGTH, 0, 0));
+            results.push_back(SendMessageA(tips, WM_SETTEXT, 0, LPARAM("提示")));
+            results.push_back(SendMessageA(tips, EM_SCROLLCARET, 0, 0));
+            for (int id : {1182, 1183}) {
+                HWND list = ide.control({0xE81E, 130, 0, 1000, id});
+                results.push_back(SendMessageA(list, LB_ADDSTRING, 0, LPARAM("--- 共找到 0 处 ---")));
+                results.push_back(SendMessageA(list, LB_ADDSTRING, 0, LPARAM("甲")));
+                results.push_back(SendMessageA(list, LB_RESETCONTENT, 0, 0));
+                results.push_back(SendMessageA(list, LB_GETCOUNT, 0, 0));
+            }
+            HWND watch = ide.control({0xE81E, 130, 0, 1000, 1187});
+            LVITEMA row{};
+            row.mask = LVIF_TEXT;
+            row.pszText = const_cast<char*>("计数");
+            for (int i = 0; i < 3; ++i) results.push_back(SendMessageA(watch, LVM_INSERTITEMA, 0, LPARAM(&row)));
+            row.iItem = 1;
+            row.iSubItem = 3;
+            results.push_back(SendMessageA(watch, LVM_SETITEMA, 0, LPARAM(&row)));
+            row.iItem = 7;
+            results.push_back(SendMessageA(watch, LVM_SETITEMA, 0, LPARAM(&row)));
+            results.push_back(SendMessageA(watch, LVM_DELETEITEM, 0, 0));
+            results.push_back(SendMessageA(watch, LVM_DELETEITEM, 9, 0));
+            results.push_back(SendMessageA(watch, LVM_GETITEMCOUNT, 0, 0));
+            results.push_back(SendMessageA(watch, LVM_DELETEALLITEMS, 0, 0));
+            results.push_back(SendMessageA(watch, LVM_GETITEMCOUNT, 0, 0));
         }
         removeRunFolder(folder);
         return results;

@@ -112,3 +112,22 @@ TEST_F(ToolkitTest, ImagesLoadOnlyFromImageFiles) {
     EXPECT_EQ(XImage_LoadFile(u"b.png", FALSE), nullptr);
     EXPECT_EQ(XImage_LoadFile(u"missing.png", FALSE), nullptr);
 }
+
+// The plug-in binds every toolkit function by name from XCGUI.dll; each must
+// be there, at the address of the stand-in's own function.
+TEST_F(ToolkitTest, EveryToolkitFunctionIsExportedByName) {
+    writeHostFile(folder + "/XCGUI.dll", "TRVSIM-MODULE XCGUI.dll\n");
+    HMODULE module = LoadLibraryA("XCGUI.dll");
+    ASSERT_NE(module, nullptr);
+    struct Export {
+        const char* name;
+        void* address;
+    } exports[] = {
+#define TRV_XCGUI_FUNCTION(result, name, parameters, arguments) {#name, reinterpret_cast<void*>(&name)},
+#include <xcgui_functions.h>
+#undef TRV_XCGUI_FUNCTION
+    };
+    for (const Export& e : exports)
+        EXPECT_EQ(reinterpret_cast<void*>(GetProcAddress(module, e.name)), e.address) << e.name;
+    FreeLibrary(module);
+}

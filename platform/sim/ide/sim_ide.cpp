@@ -90,6 +90,7 @@ SimIde::~SimIde() {
     unloadPlugin();
     clearJournal();
     clearPaintedTexts();
+    clearBlackMoonCompiles();
     if (current == this) current = nullptr;
 }
 
@@ -138,6 +139,7 @@ void SimIde::buildWindows() {
     child(main_, "MDIClient", 0xE900, {260, 84, 1020, 660}, WS_VISIBLE | WS_CLIPCHILDREN, &pages);
     child(main_, "ESwitchBar", 0xE800, {260, 60, 1020, 84});
     addOutputTabs();
+    prepareOutputBar();
 }
 
 HWND SimIde::control(std::initializer_list<int> path) const {

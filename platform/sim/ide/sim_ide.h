@@ -74,9 +74,15 @@ public:
     void setCallResult(INT code, INT_PTR result) { callResults_[code] = result; }
     void setCall1006Text(INT_PTR value, const std::string& textGbk) { call1006Texts_[value] = textGbk; }
     // How the host answers a host function: given the parameter block, it
-    // may write through the pointers it carries, and returns the result.
+    // may write through the pointers it carries, and returns the result. An
+    // empty answer leaves the code unanswered (the call fails with 0).
     using HostFunctionAnswer = std::function<INT_PTR(INT_PTR* block)>;
-    void answerHostFunction(DWORD code, HostFunctionAnswer answer) { answers_[code] = std::move(answer); }
+    void answerHostFunction(DWORD code, HostFunctionAnswer answer) {
+        if (answer)
+            answers_[code] = std::move(answer);
+        else
+            answers_.erase(code);
+    }
 
     const std::vector<HostCallRecord>& hostCalls() const { return hostCalls_; }
     // WM_CLOSE messages the host main window received; the host only notes them.
@@ -150,6 +156,32 @@ public:
     const std::vector<LoadedBitmap>& loadedBitmaps() const { return loadedBitmaps_; }
     const std::vector<CreatedWindow>& createdWindows() const { return createdWindows_; }
 
+    // The host's output bar (host_output.cpp), filled as the host fills it,
+    // with its own SendMessageA calls to its controls.
+    // Output edit 1011: the caret to the end (EM_SETSEL), then EM_REPLACESEL.
+    void writeOutput(const std::string& textGbk);
+    // Empties the output edit: WM_SETTEXT "", then EM_SETSEL (-1, 0).
+    void clearOutput();
+    // Help-tip edit 1001: WM_SETTEXT, then EM_SCROLLCARET.
+    void showHelpTip(const std::string& textGbk);
+    // Search list 1 (1182) or 2 (1183): LB_ADDSTRING / LB_RESETCONTENT.
+    void addSearchLine(int list, const std::string& textGbk);
+    void clearSearchList(int list);
+    // Watch list 1187 (a list view of four columns): a row appended
+    // (LVM_INSERTITEMA, returns its index), a cell set (LVM_SETITEMA, column 0
+    // the row's item text), a row deleted (LVM_DELETEITEM), all rows deleted
+    // (LVM_DELETEALLITEMS).
+    int insertWatchRow(const std::string& textGbk);
+    void setWatchCell(int row, int column, const std::string& textGbk);
+    void deleteWatchRow(int row);
+    void clearWatchRows();
+    // The user selects a row of the host's watch list and presses Delete
+    // there; the host deletes the selected rows (see onWatchListKey). Host
+    // function 0x05010005 ("查看") appends an empty watch row by default.
+    void pressDeleteOnWatchRow(int row);
+    // Rows of the host's watch list, each with its four cells.
+    std::vector<std::vector<std::string>> watchRows() const;
+
 private:
     bool takeDebugEvent(const DEBUG_EVENT& event);
     DebugRun debugRun_;
@@ -158,6 +190,12 @@ private:
     INT_PTR answer(INT code, INT_PTR first, INT_PTR second);
     void buildWindows();
     void addOutputTabs();
+    // The watch list's columns, the host's reaction to Delete on it, and
+    // its answer to host function 0x05010005.
+    void prepareOutputBar();
+    static LRESULT CALLBACK outputBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void onWatchListKey(WORD key);
+    HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }
 
     HWND main_{};
     HMODULE module_{};
@@ -172,6 +210,7 @@ private:
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
     int closeRequests_ = 0;
     HWND tip_{};
+    WNDPROC outputBarPrevious_{};
     std::vector<LoadedBitmap> loadedBitmaps_;
     std::vector<CreatedWindow> createdWindows_;
 };

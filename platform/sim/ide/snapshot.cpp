@@ -123,8 +123,12 @@ void toolBarPart(Snapshot& bars, const char* name) {
     for (HELE child : bar->children) {
         xc::Element* e = xc::elementOf(child);
         if (e->type == XC_BUTTON) {
-            auto* image = dynamic_cast<xc::Image*>(xc::objectOf(static_cast<xc::Button*>(e)->icon));
-            list.add("", "button " + utf8(e->tooltip) + (image ? "" : " (no icon)"));
+            auto* button = static_cast<xc::Button*>(e);
+            auto* image = dynamic_cast<xc::Image*>(xc::objectOf(button->icon));
+            std::string check = button->buttonType != XC_BUTTON_TYPE_CHECK ? ""
+                                : button->checked                         ? ", checked"
+                                                                          : ", not checked";
+            list.add("", "button " + utf8(e->tooltip) + check + (image ? "" : " (no icon)"));
         } else if (e->type == XC_COMBOBOX) {
             auto* combo = static_cast<xc::ComboBox*>(e);
             std::string items;
@@ -169,8 +173,8 @@ void framePart(Snapshot& root) {
     for (HELE pane : xc::panesOf(frame->handle))
         if (auto* p = static_cast<xc::Pane*>(xc::elementOf(pane)); p->floatingWindow) floating.add("", utf8(p->text));
     Snapshot& bars = part.object("tool bars");
-    toolBarPart(bars, "winToolBar0");
-    toolBarPart(bars, "winToolBar1");
+    for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar"})
+        toolBarPart(bars, name);
 }
 
 std::string closeButtonLook(const xc::Element* close) {
@@ -200,12 +204,68 @@ void codePagesPart(Snapshot& root, const SimIde& ide) {
     }
 }
 
-// The lines of a text, without their "\r\n".
+// The lines of a text, without their "\r\n" (or "\n").
 void addLines(Snapshot& list, const std::string& text) {
     size_t start = 0;
-    for (size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-        list.add("", text.substr(start, end - start));
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        size_t length = end - start;
+        if (length > 0 && text[end - 1] == '\r') --length;
+        list.add("", text.substr(start, length));
+    }
     if (start < text.size()) list.add("", text.substr(start));
+}
+
+// A row's cells, " | " between them.
+std::string joinedCells(const std::vector<std::string>& cells) {
+    std::string joined;
+    for (size_t i = 0; i < cells.size(); ++i) joined += (i ? " | " : "") + cells[i];
+    return joined;
+}
+
+template <class T>
+T* named(const char16_t* name) {
+    return dynamic_cast<T*>(xc::elementOf(xc::elementNamed(name)));
+}
+
+// What the output, help-tip, search and watch panes show.
+void panesPart(Snapshot& root) {
+    if (auto* tip = named<xc::Edit>(u"outTipHelpEdit")) addLines(root.list("help tip"), utf8(tip->text));
+    if (auto* output = named<xc::Edit>(u"outDbugTipEdit")) {
+        Snapshot& part = root.object("output");
+        part.add("wrapping", output->autoWrap);
+        addLines(part.list("text"), utf8(output->text));
+    }
+    const std::pair<const char16_t*, const char*> searchLists[] = {{u"searchResult1ListBox", "search results 1"},
+                                                                   {u"searchResult2ListBox", "search results 2"}};
+    for (auto [name, title] : searchLists)
+        if (auto* box = named<xc::ListBox>(name)) {
+            Snapshot& items = root.list(title);
+            for (auto& item : box->items) items.add("", utf8(item));
+        }
+    auto* watch = named<xc::List>(u"variableList");
+    if (!watch) return;
+    Snapshot& part = root.object("watch list");
+    Snapshot& columns = part.list("columns");
+    for (auto& column : watch->columns) columns.add("", utf8(column.text) + " (" + std::to_string(column.width) + ")");
+    Snapshot& rows = part.list("rows");
+    for (size_t row = 0; row < watch->rows.size(); ++row) {
+        std::vector<std::string> cells;
+        for (auto& cell : watch->rows[row]) cells.push_back(utf8(cell));
+        rows.add("", joinedCells(cells) + (int(row) == watch->selected ? " (selected)" : ""));
+    }
+}
+
+// The host's own watch list, and the compiles the BlackMoon plug-in was asked for.
+void hostOutputBarPart(Snapshot& root, const SimIde& ide) {
+    Snapshot& rows = root.list("host watch rows");
+    for (auto& row : ide.watchRows()) {
+        std::vector<std::string> cells;
+        for (auto& cell : row) cells.push_back(gbkToUtf8(cell));
+        rows.add("", joinedCells(cells));
+    }
+    Snapshot& compiles = root.list("BlackMoon compiles");
+    for (auto& [path, second] : blackMoonCompiles())
+        compiles.add("", gbkToUtf8(path) + ", " + std::to_string((long long)second));
 }
 
 std::string callResult(BOOL result, DWORD error) {
@@ -385,6 +445,8 @@ Snapshot takeSnapshot(const SimIde& ide) {
     toolkitPart(root);
     framePart(root);
     codePagesPart(root, ide);
+    panesPart(root);
+    hostOutputBarPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
     shellPart(root);

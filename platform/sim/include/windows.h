@@ -918,6 +918,7 @@ SIMAPI LRESULT WINAPI DefMDIChildProcA(HWND window, UINT message, WPARAM wParam,
 
 // System metrics and window class data.
 #define WM_SYSKEYDOWN 0x0104
+#define WM_SYSKEYUP 0x0105
 #define WM_EXITSIZEMOVE 0x0232
 #define SM_CXSCREEN 0
 #define SM_CYSCREEN 1

@@ -1,5 +1,5 @@
-// Edits of the toolkit stand-in: text added at the end, and the view brought
-// to the caret.
+// Edits of the toolkit stand-in: their text, caret and selection, the view
+// brought to the caret, and the wrapping, multi-line and read-only modes.
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -22,7 +22,20 @@ Edit* editOf(HELE handle) {
 
 using namespace trvsim::xc;
 
-// Appends the text; the caret goes to the end.
+// Replaces the text of an edit or of a combo box's edit part; an edit's
+// caret, view and selection go back to the start.
+SIMAPI void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
+    if (Edit* e = editOf(edit)) {
+        e->text = textOf(text);
+        e->caret = e->scrolledTo = 0;
+        e->selectionStart = e->selectionEnd = 0;
+    } else if (ComboBox* combo = elementAs<ComboBox>(edit, XC_COMBOBOX)) {
+        combo->text = textOf(text);
+    }
+}
+
+// Appends the text; the caret goes to the end. The selection stays: the text
+// before it is unchanged.
 SIMAPI void WINAPI XEdit_AddText(HELE edit, const WCHAR* text) {
     if (Edit* e = editOf(edit)) {
         e->text += textOf(text);
@@ -34,5 +47,26 @@ SIMAPI BOOL WINAPI XEdit_AutoScroll(HELE edit) {
     Edit* e = editOf(edit);
     if (!e) return FALSE;
     e->scrolledTo = e->caret;
+    return TRUE;
+}
+
+SIMAPI void WINAPI XEdit_EnableAutoWrap(HELE edit, BOOL enable) {
+    if (Edit* e = editOf(edit)) e->autoWrap = enable;
+}
+
+SIMAPI void WINAPI XEdit_EnableMultiLine(HELE edit, BOOL enable) {
+    if (Edit* e = editOf(edit)) e->multiLine = enable;
+}
+
+// Read-only keeps the user from typing; the plug-in's own text changes still apply.
+SIMAPI void WINAPI XEdit_EnableReadOnly(HELE edit, BOOL enable) {
+    if (Edit* e = editOf(edit)) e->readOnly = enable;
+}
+
+SIMAPI BOOL WINAPI XEdit_SelectAll(HELE edit) {
+    Edit* e = editOf(edit);
+    if (!e) return FALSE;
+    e->selectionStart = 0;
+    e->selectionEnd = e->text.size();
     return TRUE;
 }

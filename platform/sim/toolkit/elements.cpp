@@ -1,5 +1,5 @@
-// Elements of the toolkit stand-in: the element tree, their looks and
-// states, buttons, tool bars, tab bars, edits, combo boxes, shapes, the
+// Elements of the toolkit stand-in: the element tree, their looks, sizes,
+// borders and states, buttons, tool bars, combo boxes, shapes, the
 // background manager, event registration and layouts loaded from our XML.
 #include <algorithm>
 #include <cstdio>
@@ -44,9 +44,9 @@ HBKM backgroundOf(HXCGUI owner, HXCGUI& slot) {
 
 int typeOfTag(const std::string& tag) {
     static const std::pair<const char*, int> tags[] = {
-        {"element", XC_ELE},     {"layout", XC_LAYOUT},   {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
-        {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},     {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
-        {"scrollbar", XC_SCROLLBAR},
+        {"element", XC_ELE},       {"layout", XC_LAYOUT},       {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
+        {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},           {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
+        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX},
     };
     for (auto& [name, type] : tags)
         if (tag == name) return type;
@@ -71,6 +71,8 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
         case XC_TABBAR: e = makeTabBar(x, y, width, height, parent); break;
         case XC_EDIT: e = makeElement<Edit>(type, x, y, width, height, parent); break;
         case XC_SCROLLBAR: e = makeElement<ScrollBar>(type, x, y, width, height, parent); break;
+        case XC_LIST: e = makeElement<List>(type, x, y, width, height, parent); break;
+        case XC_LISTBOX: e = makeElement<ListBox>(type, x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");
@@ -164,9 +166,8 @@ SIMAPI HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
 
 SIMAPI HXCGUI WINAPI XC_LoadLayout(const WCHAR* fileName, HXCGUI parent) {
     requireInitialised("XC_LoadLayout");
-    std::string content;
     pugi::xml_document document;
-    if (!readFile(fileName, content) || !document.load_buffer(content.data(), content.size())) return nullptr;
+    if (!readXmlFile(fileName, document)) return nullptr;
     pugi::xml_node root = document.first_child();
     if (!root || root.next_sibling()) return nullptr;
     HELE made = loadNode(root, parent);
@@ -255,6 +256,32 @@ SIMAPI void WINAPI XEle_SetTextColor(HELE element, COLORREF colour, BYTE alpha) 
 
 SIMAPI void WINAPI XEle_SetPadding(HELE element, int left, int top, int right, int bottom) {
     if (Element* e = requireElement(element, "XEle_SetPadding")) e->padding = {left, top, right, bottom};
+}
+
+SIMAPI void WINAPI XEle_GetPadding(HELE element, XCPaddingSize* padding) {
+    Element* e = requireElement(element, "XEle_GetPadding");
+    if (e && padding) *padding = {e->padding.left, e->padding.top, e->padding.right, e->padding.bottom};
+}
+
+SIMAPI void WINAPI XEle_SetBorderSize(HELE element, int left, int top, int right, int bottom) {
+    if (Element* e = requireElement(element, "XEle_SetBorderSize")) e->border = {left, top, right, bottom};
+}
+
+SIMAPI void WINAPI XEle_SetMinSize(HELE element, int width, int height) {
+    if (Element* e = requireElement(element, "XEle_SetMinSize")) e->minSize = {width, height};
+}
+
+SIMAPI void WINAPI XEle_SetDragBorder(HELE element, int borders) {
+    if (Element* e = requireElement(element, "XEle_SetDragBorder")) e->dragBorders = borders;
+}
+
+// A drag of `border` resizes `bound` too, keeping `space` between the two.
+SIMAPI void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE bound, int space) {
+    Element* e = requireElement(element, "XEle_SetDragBorderBindEle");
+    if (!e || !requireElement(bound, "XEle_SetDragBorderBindEle")) return;
+    e->dragBoundBorder = border;
+    e->dragBound = bound;
+    e->dragBoundSpace = space;
 }
 
 SIMAPI void WINAPI XEle_SetWidth(HELE element, int width) {
@@ -448,13 +475,7 @@ SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
     return int(std::find(children.begin(), children.end(), element) - children.begin());
 }
 
-// Edits and combo boxes (a combo box is an edit with a list)
-
-SIMAPI void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
-    Element* e = elementOf(edit);
-    if (e && (e->type == XC_EDIT || e->type == XC_COMBOBOX)) e->text = textOf(text);
-    if (auto* edited = dynamic_cast<Edit*>(e)) edited->caret = edited->scrolledTo = 0;
-}
+// Combo boxes (a combo box is an edit with a list)
 
 SIMAPI HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XComboBox_Create");

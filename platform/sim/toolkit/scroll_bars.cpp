@@ -1,8 +1,32 @@
 // Scroll bars of the toolkit stand-in: a range and a position within it. A
 // move of the position, whoever makes it, raises event 56 with the new one.
+// Scroll views: the elements that scroll their content, and how they show
+// their two scroll bars.
 #include <algorithm>
 
 #include "toolkit_internal.h"
+
+namespace trvsim::xc {
+
+namespace {
+
+// Lists, list boxes, list views, trees and edits are scroll views; nullptr for any other handle.
+Element* scrollViewOf(HELE handle) {
+    Element* e = elementOf(handle);
+    if (!e) return nullptr;
+    switch (e->type) {
+        case XC_LIST:
+        case XC_LISTBOX:
+        case XC_LISTVIEW:
+        case XC_TREE:
+        case XC_EDIT: return e;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
+}  // namespace trvsim::xc
 
 using namespace trvsim;
 using namespace trvsim::xc;
@@ -25,4 +49,23 @@ SIMAPI BOOL WINAPI XSBar_ScrollPos(HELE scrollBar, int position) {
     bar->position = target;
     raiseEvent(scrollBar, XE_SBAR_SCROLL, nullptr, target);
     return TRUE;
+}
+
+// Scroll views: a handle of any other type is ignored, as the toolkit does.
+
+SIMAPI void WINAPI XSView_ShowSBarH(HELE view, BOOL show) {
+    if (Element* e = scrollViewOf(view)) e->scrollView.showH = show;
+}
+
+SIMAPI void WINAPI XSView_ShowSBarV(HELE view, BOOL show) {
+    if (Element* e = scrollViewOf(view)) e->scrollView.showV = show;
+}
+
+// Shown bars appear only while the content does not fit.
+SIMAPI void WINAPI XSView_EnableAutoShowScrollBar(HELE view, BOOL enable) {
+    if (Element* e = scrollViewOf(view)) e->scrollView.autoShow = enable;
+}
+
+SIMAPI void WINAPI XSView_SetScrollBarSize(HELE view, int size) {
+    if (Element* e = scrollViewOf(view)) e->scrollView.barSize = size;
 }

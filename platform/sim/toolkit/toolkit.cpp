@@ -48,6 +48,11 @@ bool readFile(const WCHAR* path, std::string& content) {
     return bool(in) || in.eof();
 }
 
+bool readXmlFile(const WCHAR* path, pugi::xml_document& document) {
+    std::string content;
+    return readFile(path, content) && document.load_buffer(content.data(), content.size());
+}
+
 namespace {
 
 constexpr UINT callUiMessage = WM_USER + 0x101;

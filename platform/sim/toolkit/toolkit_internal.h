@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "toolkit_state.h"
 
 namespace trvsim::xc {
@@ -15,6 +17,8 @@ std::string toGbk(const WCHAR* text);
 std::u16string textOf(const WCHAR* text);
 // Reads a whole file named by a toolkit path (relative to the current directory).
 bool readFile(const WCHAR* path, std::string& content);
+// Reads and parses a whole XML file named by a toolkit path; false when it cannot be read or is not well-formed.
+bool readXmlFile(const WCHAR* path, pugi::xml_document& document);
 
 // Puts `child` among the children of an element or window at `index` (-1: last).
 void attachChild(HXCGUI parent, HELE child, int index);

@@ -66,6 +66,20 @@ struct Element : Object {
     int redraws = 0;
     int layoutAdjustments = 0;
     HXCGUI background{};  // its background manager, made on first request
+    SIZE minSize{};
+    RECT border{};  // border sizes: left, top, right, bottom
+    // Borders the user can drag (XC_DRAG_BORDER_* or-ed), and the element a
+    // drag of the bound border resizes too, with the space kept between the two.
+    int dragBorders = 0;
+    int dragBoundBorder = 0;
+    HELE dragBound{};
+    int dragBoundSpace = 0;
+    // Scroll views (lists, list boxes, trees, edits): their scroll bars.
+    struct ScrollView {
+        bool showH = true, showV = true;
+        bool autoShow = false;
+        int barSize = 0;  // 0: the toolkit's default
+    } scrollView;
 };
 
 struct Button : Element {
@@ -80,6 +94,39 @@ struct Button : Element {
 struct Edit : Element {
     size_t caret = 0;
     size_t scrolledTo = 0;
+    bool autoWrap = false, multiLine = false, readOnly = false;
+    size_t selectionStart = 0, selectionEnd = 0;  // the selected text: [start, end)
+};
+
+// What list boxes and lists share: the item template and heights, the
+// selection mode, the adapter, the selected item (-1: none) and the refreshes
+// asked for (item indexes in order, and full refreshes of the data).
+struct ItemView : Element {
+    std::u16string itemTemplate;
+    int itemHeight = 0, selectedItemHeight = 0;
+    bool multiSelect = true;
+    bool adapter = false;
+    int selected = -1;
+    std::vector<int> itemRefreshes;
+    int dataRefreshes = 0;
+};
+
+// A list box: one text per item.
+struct ListBox : ItemView {
+    std::vector<std::u16string> items;
+};
+
+// A list: columns under a header, rows of cells (a row holds one cell per
+// column).
+struct List : ItemView {
+    struct Column {
+        int width;
+        std::u16string name, text;
+    };
+    int headerHeight = 0;
+    bool headerAdapter = false;
+    std::vector<Column> columns;
+    std::vector<std::vector<std::u16string>> rows;
 };
 
 struct ComboBox : Element {
@@ -232,6 +279,8 @@ SIMAPI void userCloseWindow(HWINDOW window);
 SIMAPI void userResizeElement(HELE element, int width, int height);
 // Presses the close button of a tab bar's label: event 222, then the label goes.
 SIMAPI void userCloseTabLabel(HELE tabBar, int index);
+// Clicks row `row` of a list: it becomes the selection. False when there is no such row.
+SIMAPI bool userSelectListRow(HELE list, int row);
 
 // Lookups for the snapshot and tests.
 SIMAPI HELE elementNamed(const std::u16string& name);

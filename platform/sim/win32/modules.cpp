@@ -1,10 +1,15 @@
 // Modules: the system DLLs are always loaded; other modules are files. A
 // file holding "TRVSIM-MODULE <name>" stands for a module built into the sim
 // (the toolkit stand-in); an ELF file is a real module of ours, opened with
-// dlopen. GetProcAddress answers only a module's own exports.
+// dlopen. GetProcAddress answers only a module's own exports. A built-in
+// module may have an image: memory at its handle whose routines at fixed
+// offsets are entered by a plain call (the BlackMoon compile routine).
 #include <dlfcn.h>
+#include <sys/mman.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <set>
 
@@ -27,7 +32,14 @@ struct Module {
     int references = 0;
     void* library = nullptr;  // dlopen handle of an ELF module
     std::set<std::string> exports;
+    // Its image (the handle), executable while the module is loaded.
+    void* image = nullptr;
+    size_t imageSize = 0;
 };
+
+HMODULE handleOf(const Module* module) {
+    return reinterpret_cast<HMODULE>(module->image ? module->image : const_cast<Module*>(module));
+}
 
 const char* const kernel32Exports[] = {
     "GetLastError", "SetLastError", "GetCurrentThreadId", "GetCurrentProcessId", "GetCurrentProcess",
@@ -118,7 +130,7 @@ Module* byName(const std::string& name, bool loadedOnly) {
 
 Module* byHandle(HMODULE handle) {
     for (auto& module : modules())
-        if (reinterpret_cast<HMODULE>(module.get()) == handle && module->loaded) return module.get();
+        if (handleOf(module.get()) == handle && module->loaded) return module.get();
     return nullptr;
 }
 
@@ -127,22 +139,87 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-// Where Windows looks for a module given by name: the executable's
-// directory, then the current directory.
+std::string inCurrentDirectory(const std::string& name) {
+    char current[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, current);
+    return std::string(current) + "\\" + name;
+}
+
+// The full path of a module: a path is taken as it is (a relative one
+// against the current directory); a bare name is looked for in the
+// executable's directory, then in the current directory.
 std::string locate(const std::string& name) {
-    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos)
-        return GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES ? name : std::string();
+    if (name.find('\\') != std::string::npos || name.find('/') != std::string::npos) {
+        if (GetFileAttributesA(name.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+        bool absolute = name[0] == '\\' || (name.size() > 1 && name[1] == ':');
+        return absolute ? name : inCurrentDirectory(name);
+    }
     std::string besideExecutable = directoryOf(executablePath()) + "\\" + name;
     if (GetFileAttributesA(besideExecutable.c_str()) != INVALID_FILE_ATTRIBUTES) return besideExecutable;
-    if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) {
-        char current[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, current);
-        return std::string(current) + "\\" + name;
-    }
+    if (GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES) return inCurrentDirectory(name);
     return {};
 }
 
+// Calls of the BlackMoon compile routine: the path text and the second argument.
+std::mutex& compilesLock() {
+    static auto* lock = new std::mutex;
+    return *lock;
+}
+
+std::vector<std::pair<std::string, INT_PTR>>& compiles() {
+    static auto* list = new std::vector<std::pair<std::string, INT_PTR>>;
+    return *list;
+}
+
+void WINAPI blackMoonCompile(const char* path, INT_PTR second) {
+    std::lock_guard<std::mutex> held(compilesLock());
+    compiles().emplace_back(path ? path : "", second);
+}
+
+// Gives a built-in module an image of `size` bytes whose code at `offset`
+// jumps to `routine` (arguments and return address untouched); every other
+// byte is a breakpoint, and the image is no memory at all while the module
+// is not loaded.
+void addImage(Module& module, size_t size, size_t offset, void* routine) {
+    void* image = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (image == MAP_FAILED) {
+        std::fprintf(stderr, "sim: no memory for the image of %s\n", module.name.c_str());
+        std::abort();
+    }
+    auto* at = static_cast<unsigned char*>(image);
+    std::memset(at, 0xCC, size);
+    at += offset;
+#if defined(__x86_64__)
+    const unsigned char load[] = {0x48, 0xB8};  // mov rax, routine
+#elif defined(__i386__)
+    const unsigned char load[] = {0xB8};  // mov eax, routine
+#else
+#error "module images are written for x86 only"
+#endif
+    const unsigned char jump[] = {0xFF, 0xE0};  // jmp rax / jmp eax
+    std::memcpy(at, load, sizeof load);
+    std::memcpy(at + sizeof load, &routine, sizeof routine);
+    std::memcpy(at + sizeof load + sizeof routine, jump, sizeof jump);
+    mprotect(image, size, PROT_NONE);
+    module.image = image;
+    module.imageSize = size;
+}
+
+void updateImageAccess(const Module& module) {
+    if (module.image) mprotect(module.image, module.imageSize, module.loaded ? PROT_READ | PROT_EXEC : PROT_NONE);
+}
+
 }  // namespace
+
+SIMAPI std::vector<std::pair<std::string, INT_PTR>> blackMoonCompiles() {
+    std::lock_guard<std::mutex> held(compilesLock());
+    return compiles();
+}
+
+SIMAPI void clearBlackMoonCompiles() {
+    std::lock_guard<std::mutex> held(compilesLock());
+    compiles().clear();
+}
 
 void registerModules() {
     addModule("kernel32.dll", true, kernel32Exports);
@@ -153,7 +230,9 @@ void registerModules() {
     addModule("ole32.dll", true, ole32Exports);
     addModule("oleaut32.dll", true, oleaut32Exports);
     addModule("XCGUI.dll", false, toolkitExports);
-    addModule("BlackMoon.fne", false, {});  // another vendor's compile plug-in
+    // Another vendor's compile plug-in: no exports, its compile routine 0x16D0 bytes after its handle.
+    addModule("BlackMoon.fne", false, {});
+    addImage(*modules().back(), 0x2000, 0x16D0, reinterpret_cast<void*>(&blackMoonCompile));
 }
 
 }  // namespace trvsim
@@ -165,7 +244,7 @@ SIMAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     if (!name) return reinterpret_cast<HMODULE>(&modules());  // the executable
     Module* module = byName(name, true);
     if (!module) setLastError(ERROR_MOD_NOT_FOUND);
-    return reinterpret_cast<HMODULE>(module);
+    return module ? handleOf(module) : nullptr;
 }
 
 SIMAPI HMODULE WINAPI LoadLibraryA(LPCSTR name) {
@@ -177,7 +256,7 @@ SIMAPI HMODULE WINAPI LoadLibraryA(LPCSTR name) {
         std::lock_guard<std::mutex> held(modulesLock());
         if (Module* module = byName(name, true)) {
             if (!module->system) ++module->references;
-            return reinterpret_cast<HMODULE>(module);
+            return handleOf(module);
         }
     }
     std::string path = locate(name);
@@ -204,7 +283,8 @@ SIMAPI HMODULE WINAPI LoadLibraryA(LPCSTR name) {
         module->loaded = true;
         module->path = path;
         ++module->references;
-        return reinterpret_cast<HMODULE>(module);
+        updateImageAccess(*module);
+        return handleOf(module);
     }
     if (head.compare(0, 4, "\x7F" "ELF") != 0) {
         setLastError(193);  // ERROR_BAD_EXE_FORMAT
@@ -240,6 +320,7 @@ SIMAPI BOOL WINAPI FreeLibrary(HMODULE handle) {
         }
         if (module->system || --module->references > 0) return TRUE;
         module->loaded = false;
+        updateImageAccess(*module);
         library = module->library;
         if (library) {
             auto& list = modules();

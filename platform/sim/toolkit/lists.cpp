@@ -1,0 +1,198 @@
+// List boxes and lists of the toolkit stand-in. Their items live in adapters:
+// a view without its adapter takes no items. Both keep the item template
+// they were given, their item heights, the selected item and the refreshes
+// the plug-in asked for.
+#include "toolkit_internal.h"
+
+namespace trvsim::xc {
+
+namespace {
+
+ListBox* listBoxOf(HELE handle) { return elementAs<ListBox>(handle, XC_LISTBOX); }
+List* listOf(HELE handle) { return elementAs<List>(handle, XC_LIST); }
+
+// The template file must read as well-formed XML; the path is kept as given.
+BOOL loadItemTemplate(ItemView* view, const WCHAR* fileName) {
+    pugi::xml_document document;
+    if (!view || !readXmlFile(fileName, document)) return FALSE;
+    view->itemTemplate = textOf(fileName);
+    return TRUE;
+}
+
+void setItemHeights(ItemView* view, int height, int selectedHeight) {
+    if (!view) return;
+    view->itemHeight = height;
+    view->selectedItemHeight = selectedHeight;
+}
+
+bool inRange(int index, size_t count) { return index >= 0 && size_t(index) < count; }
+
+// A refresh of an item that does not exist is ignored.
+void refreshItem(ItemView* view, int item, size_t count) {
+    if (view && inRange(item, count)) view->itemRefreshes.push_back(item);
+}
+
+bool selectRow(List* list, int row) {
+    if (!list || !inRange(row, list->rows.size())) return false;
+    list->selected = row;
+    return true;
+}
+
+}  // namespace
+
+SIMAPI bool userSelectListRow(HELE list, int row) {
+    List* l = listOf(list);
+    return l && l->enabled && selectRow(l, row);
+}
+
+}  // namespace trvsim::xc
+
+using namespace trvsim::xc;
+
+// List boxes
+
+SIMAPI BOOL WINAPI XListBox_SetItemTemplateXML(HELE listBox, const WCHAR* fileName) {
+    return loadItemTemplate(listBoxOf(listBox), fileName);
+}
+
+SIMAPI void WINAPI XListBox_SetItemHeightDefault(HELE listBox, int height, int selectedHeight) {
+    setItemHeights(listBoxOf(listBox), height, selectedHeight);
+}
+
+SIMAPI void WINAPI XListBox_EnableMultiSel(HELE listBox, BOOL enable) {
+    if (ListBox* box = listBoxOf(listBox)) box->multiSelect = enable;
+}
+
+// A new adapter starts empty, replacing any earlier one with its items. The
+// list box stands for its adapter.
+SIMAPI HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box) return nullptr;
+    box->adapter = true;
+    box->items.clear();
+    box->selected = -1;
+    return listBox;
+}
+
+// The index of the new item; -1 without an adapter.
+SIMAPI int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->adapter) return -1;
+    box->items.push_back(textOf(text));
+    return int(box->items.size()) - 1;
+}
+
+SIMAPI void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
+    if (ListBox* box = listBoxOf(listBox)) refreshItem(box, item, box->items.size());
+}
+
+SIMAPI void WINAPI XListBox_RefreshData(HELE listBox) {
+    if (ListBox* box = listBoxOf(listBox)) ++box->dataRefreshes;
+}
+
+SIMAPI void WINAPI XListBox_DeleteItemAll(HELE listBox) {
+    if (ListBox* box = listBoxOf(listBox)) {
+        box->items.clear();
+        box->selected = -1;
+    }
+}
+
+// Lists
+
+SIMAPI BOOL WINAPI XList_SetItemTemplateXML(HELE list, const WCHAR* fileName) {
+    return loadItemTemplate(listOf(list), fileName);
+}
+
+SIMAPI void WINAPI XList_SetHeaderHeight(HELE list, int height) {
+    if (List* l = listOf(list)) l->headerHeight = height;
+}
+
+SIMAPI void WINAPI XList_EnableMultiSel(HELE list, BOOL enable) {
+    if (List* l = listOf(list)) l->multiSelect = enable;
+}
+
+SIMAPI void WINAPI XList_SetItemHeightDefault(HELE list, int height, int selectedHeight) {
+    setItemHeights(listOf(list), height, selectedHeight);
+}
+
+// The header adapter holds the columns. The list stands for it.
+SIMAPI HXCGUI WINAPI XList_CreateAdapterHeader(HELE list) {
+    List* l = listOf(list);
+    if (!l) return nullptr;
+    if (l->headerAdapter) fail("replacing a list's header adapter is not simulated");
+    l->headerAdapter = true;
+    return list;
+}
+
+// The data adapter holds the rows; a new one starts empty, replacing any
+// earlier one with its rows. The list stands for it.
+SIMAPI HXCGUI WINAPI XList_CreateAdapter(HELE list) {
+    List* l = listOf(list);
+    if (!l) return nullptr;
+    l->adapter = true;
+    l->rows.clear();
+    l->selected = -1;
+    return list;
+}
+
+// Adds a column after the others, with an empty cell in every row; its
+// index, or -1 without a header adapter.
+SIMAPI int WINAPI XList_AddColumnText(HELE list, int width, const WCHAR* name, const WCHAR* text) {
+    List* l = listOf(list);
+    if (!l || !l->headerAdapter) return -1;
+    l->columns.push_back({width, textOf(name), textOf(text)});
+    for (auto& row : l->rows) row.resize(l->columns.size());
+    return int(l->columns.size()) - 1;
+}
+
+// Appends a row with the text in column 0 and the other cells empty; its
+// index, or -1 without a data adapter or without a column to hold the text.
+SIMAPI int WINAPI XList_AddItemText(HELE list, const WCHAR* text) {
+    List* l = listOf(list);
+    if (!l || !l->adapter || l->columns.empty()) return -1;
+    std::vector<std::u16string> row(l->columns.size());
+    row[0] = textOf(text);
+    l->rows.push_back(std::move(row));
+    return int(l->rows.size()) - 1;
+}
+
+SIMAPI BOOL WINAPI XList_SetItemText(HELE list, int item, int column, const WCHAR* text) {
+    List* l = listOf(list);
+    if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return FALSE;
+    l->rows[size_t(item)][size_t(column)] = textOf(text);
+    return TRUE;
+}
+
+SIMAPI void WINAPI XList_RefreshItem(HELE list, int item) {
+    if (List* l = listOf(list)) refreshItem(l, item, l->rows.size());
+}
+
+SIMAPI void WINAPI XList_RefreshData(HELE list) {
+    if (List* l = listOf(list)) ++l->dataRefreshes;
+}
+
+// Later rows move up; the selection moves with its row, or goes with it.
+SIMAPI BOOL WINAPI XList_DeleteItem(HELE list, int item) {
+    List* l = listOf(list);
+    if (!l || !inRange(item, l->rows.size())) return FALSE;
+    l->rows.erase(l->rows.begin() + item);
+    if (l->selected == item)
+        l->selected = -1;
+    else if (l->selected > item)
+        --l->selected;
+    return TRUE;
+}
+
+SIMAPI void WINAPI XList_DeleteItemAll(HELE list) {
+    if (List* l = listOf(list)) {
+        l->rows.clear();
+        l->selected = -1;
+    }
+}
+
+SIMAPI int WINAPI XList_GetSelectItem(HELE list) {
+    List* l = listOf(list);
+    return l ? l->selected : -1;
+}
+
+SIMAPI BOOL WINAPI XList_SetSelectItem(HELE list, int item) { return selectRow(listOf(list), item); }

@@ -1,0 +1,10 @@
+// What the panes take from the theme: their layouts and named images.
+#pragma once
+
+#include <xcgui.h>
+
+// Loads "lib\Tarvolin\Dark\<file>" into the pane with this caption and makes
+// it the pane's view; the layout's root element, or 0 when it did not load.
+HELE loadPaneLayout(const char* caption, const char* file);
+// The image of this name in the theme's resource file; 0 when it has none.
+HIMAGE themeImage(const char* name);

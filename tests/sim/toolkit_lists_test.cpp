@@ -1,0 +1,248 @@
+// The toolkit stand-in's lists, list boxes, scroll views and edits, made from
+// layout files as the plug-in makes them: items need their adapters, rows
+// and the selection move on deletion, cells are addressed by row and column,
+// templates must load, and scroll-view calls on other elements are ignored.
+#include <xcgui.h>
+
+#include "sim_control.h"
+#include "support/run_folder.h"
+#include "toolkit/toolkit_state.h"
+
+#include <string>
+#include <vector>
+
+using namespace trvsim;
+
+using Rows = std::vector<std::vector<std::u16string>>;
+
+class ToolkitViews : public IdeTest {
+protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        XInitXCGUI(u"");
+    }
+
+    // Loads a layout file of one element (with its children) and gives the element.
+    HELE load(const std::string& xml) {
+        writeHostFile(folder + "/view.xml", xml);
+        HELE made = XC_LoadLayout(u"view.xml", nullptr);
+        EXPECT_NE(made, nullptr) << xml;
+        return made;
+    }
+
+    static xc::List& listState(HELE list) { return *xc::elementAs<xc::List>(list, XC_LIST); }
+    static xc::ListBox& boxState(HELE box) { return *xc::elementAs<xc::ListBox>(box, XC_LISTBOX); }
+
+    // A list with both adapters, `columns` columns and a row for each text.
+    HELE loadList(int columns, const std::vector<std::u16string>& rows) {
+        HELE list = load("<list/>");
+        XList_CreateAdapterHeader(list);
+        XList_CreateAdapter(list);
+        for (int i = 0; i < columns; ++i) XList_AddColumnText(list, 100, u"name", u"text");
+        for (auto& text : rows) XList_AddItemText(list, text.c_str());
+        return list;
+    }
+};
+
+TEST_F(ToolkitViews, ListsAndListBoxesComeFromLayoutTags) {
+    HELE root = load("<layout><list name=\"watch\"/><listbox name=\"results\"/></layout>");
+    EXPECT_EQ(XObj_GetType(xc::elementNamed(u"watch")), XC_LIST);
+    EXPECT_EQ(XObj_GetType(xc::elementNamed(u"results")), XC_LISTBOX);
+    EXPECT_EQ(XEle_GetChildCount(root), 2);
+}
+
+TEST_F(ToolkitViews, ListBoxItemsNeedTheAdapter) {
+    HELE box = load("<listbox/>");
+    EXPECT_EQ(XListBox_AddItemText(box, u"lost"), -1);
+    EXPECT_TRUE(boxState(box).items.empty());
+
+    EXPECT_EQ(XListBox_CreateAdapter(box), box);
+    EXPECT_EQ(XListBox_AddItemText(box, u"first"), 0);
+    EXPECT_EQ(XListBox_AddItemText(box, u"second"), 1);
+    EXPECT_EQ(boxState(box).items, (std::vector<std::u16string>{u"first", u"second"}));
+    for (int item : {1, 2, -1, 0}) XListBox_RefreshItem(box, item);
+    EXPECT_EQ(boxState(box).itemRefreshes, (std::vector<int>{1, 0}));  // items that do not exist are ignored
+    XListBox_RefreshData(box);
+    XListBox_RefreshData(box);
+    EXPECT_EQ(boxState(box).dataRefreshes, 2);
+
+    boxState(box).selected = 1;
+    XListBox_DeleteItemAll(box);
+    EXPECT_TRUE(boxState(box).items.empty());
+    EXPECT_EQ(boxState(box).selected, -1);
+    EXPECT_EQ(XListBox_AddItemText(box, u"again"), 0);  // the adapter stays
+
+    XListBox_CreateAdapter(box);  // a new adapter starts empty
+    EXPECT_TRUE(boxState(box).items.empty());
+}
+
+TEST_F(ToolkitViews, ListColumnsNeedTheHeaderAdapterAndRowsTheDataAdapter) {
+    HELE list = load("<list/>");
+    EXPECT_EQ(XList_AddColumnText(list, 200, u"name", u"名称"), -1);
+    XList_CreateAdapterHeader(list);
+    EXPECT_EQ(XList_AddColumnText(list, 200, u"name", u"名称"), 0);
+    EXPECT_EQ(XList_AddItemText(list, u"no data adapter"), -1);
+    EXPECT_EQ(XList_AddColumnText(list, 120, u"type", u"类型"), 1);
+    XList_CreateAdapter(list);
+    EXPECT_EQ(XList_AddItemText(list, u"a"), 0);
+    EXPECT_EQ(XList_AddItemText(list, u"b"), 1);
+    EXPECT_EQ(XList_AddColumnText(list, 400, u"value", u"值"), 2);  // the rows get an empty cell for it
+
+    xc::List& l = listState(list);
+    ASSERT_EQ(l.columns.size(), 3u);
+    EXPECT_EQ(l.columns[1].width, 120);
+    EXPECT_EQ(l.columns[1].name, u"type");
+    EXPECT_EQ(l.columns[1].text, u"类型");
+    EXPECT_EQ(l.rows, (Rows{{u"a", u"", u""}, {u"b", u"", u""}}));
+
+    HELE bare = loadList(0, {u"no cell for it"});
+    EXPECT_TRUE(listState(bare).rows.empty());
+    EXPECT_EQ(XList_AddItemText(load("<listbox/>"), u"not a list"), -1);
+}
+
+TEST_F(ToolkitViews, ListCellsAreAddressedByRowAndColumn) {
+    struct Case {
+        int row, column;
+        BOOL result;
+    } cases[] = {{0, 0, TRUE}, {1, 2, TRUE}, {0, 3, FALSE}, {2, 0, FALSE}, {-1, 0, FALSE}, {0, -1, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << ", column " << c.column);
+        HELE list = loadList(3, {u"a", u"b"});
+        EXPECT_EQ(XList_SetItemText(list, c.row, c.column, u"x"), c.result);
+        Rows expected = {{u"a", u"", u""}, {u"b", u"", u""}};
+        if (c.result) expected[size_t(c.row)][size_t(c.column)] = std::u16string(u"x");
+        EXPECT_EQ(listState(list).rows, expected);
+    }
+}
+
+TEST_F(ToolkitViews, DeletingARowMovesLaterRowsAndTheSelectionUp) {
+    struct Case {
+        int selected, deleted;
+        BOOL result;
+        int selectedAfter;
+        std::vector<std::u16string> rowsAfter;
+    } cases[] = {
+        {2, 0, TRUE, 1, {u"b", u"c", u"d"}},       // the selected row moves up
+        {1, 1, TRUE, -1, {u"a", u"c", u"d"}},      // the selected row goes
+        {1, 3, TRUE, 1, {u"a", u"b", u"c"}},       // a later row goes
+        {-1, 1, TRUE, -1, {u"a", u"c", u"d"}},     // nothing selected
+        {2, 4, FALSE, 2, {u"a", u"b", u"c", u"d"}},
+        {2, -1, FALSE, 2, {u"a", u"b", u"c", u"d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "selected " << c.selected << ", deleted " << c.deleted);
+        HELE list = loadList(2, {u"a", u"b", u"c", u"d"});
+        XList_SetItemText(list, 3, 1, u"last");
+        if (c.selected >= 0) {
+            ASSERT_TRUE(XList_SetSelectItem(list, c.selected));
+        }
+        EXPECT_EQ(XList_DeleteItem(list, c.deleted), c.result);
+        EXPECT_EQ(XList_GetSelectItem(list), c.selectedAfter);
+        Rows rows;  // cells move with their row
+        for (auto& text : c.rowsAfter) rows.push_back({text, text == u"d" ? u"last" : u""});
+        EXPECT_EQ(listState(list).rows, rows);
+    }
+}
+
+TEST_F(ToolkitViews, ListSelectionOnlyOnExistingRows) {
+    HELE list = loadList(1, {u"a", u"b"});
+    EXPECT_EQ(XList_GetSelectItem(list), -1);
+    EXPECT_FALSE(XList_SetSelectItem(list, 2));
+    EXPECT_FALSE(xc::userSelectListRow(list, -1));
+    EXPECT_EQ(XList_GetSelectItem(list), -1);
+    EXPECT_TRUE(xc::userSelectListRow(list, 1));
+    EXPECT_EQ(XList_GetSelectItem(list), 1);
+    EXPECT_FALSE(XList_SetSelectItem(list, 5));
+    EXPECT_EQ(XList_GetSelectItem(list), 1);  // a refused selection keeps the old one
+
+    for (int item : {1, 2, -1}) XList_RefreshItem(list, item);
+    EXPECT_EQ(listState(list).itemRefreshes, std::vector<int>{1});
+
+    XList_DeleteItemAll(list);
+    EXPECT_TRUE(listState(list).rows.empty());
+    EXPECT_EQ(XList_GetSelectItem(list), -1);
+    EXPECT_FALSE(xc::userSelectListRow(list, 0));
+    EXPECT_EQ(XList_AddItemText(list, u"again"), 0);  // the adapters stay
+}
+
+TEST_F(ToolkitViews, ItemTemplatesLoadOnlyFromWellFormedXml) {
+    writeHostFile(folder + "/good.xml", "<template><text id=\"1\"/></template>");
+    writeHostFile(folder + "/broken.xml", "<template><text id=\"1\"></template>");
+    writeHostFile(folder + "/plain.txt", "not xml at all");
+    struct Case {
+        const char* file;
+        BOOL loads;
+    } cases[] = {{"good.xml", TRUE}, {"broken.xml", FALSE}, {"plain.txt", FALSE}, {"missing.xml", FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::u16string file = gbkToUtf16(c.file);
+        HELE box = load("<listbox/>"), list = load("<list/>");
+        EXPECT_EQ(XListBox_SetItemTemplateXML(box, file.c_str()), c.loads);
+        EXPECT_EQ(XList_SetItemTemplateXML(list, file.c_str()), c.loads);
+        std::u16string recorded = c.loads ? file : u"";
+        EXPECT_EQ(boxState(box).itemTemplate, recorded);
+        EXPECT_EQ(listState(list).itemTemplate, recorded);
+    }
+    EXPECT_FALSE(XListBox_SetItemTemplateXML(load("<list/>"), u"good.xml"));
+}
+
+TEST_F(ToolkitViews, ScrollViewCallsActOnlyOnScrollViews) {
+    struct Case {
+        const char* tag;
+        bool scrollView;
+    } cases[] = {{"list", true},    {"listbox", true}, {"edit", true},
+                 {"element", false}, {"button", false}, {"layout", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        HELE view = load(std::string("<") + c.tag + "/>");
+        XSView_ShowSBarH(view, FALSE);
+        XSView_ShowSBarV(view, FALSE);
+        XSView_EnableAutoShowScrollBar(view, TRUE);
+        XSView_SetScrollBarSize(view, 17);
+        const auto& bars = xc::elementOf(view)->scrollView;
+        EXPECT_EQ(bars.showH, !c.scrollView);
+        EXPECT_EQ(bars.showV, !c.scrollView);
+        EXPECT_EQ(bars.autoShow, c.scrollView);
+        EXPECT_EQ(bars.barSize, c.scrollView ? 17 : 0);
+    }
+}
+
+TEST_F(ToolkitViews, EditSelectionFollowsTheText) {
+    HELE edit = load("<edit/>");
+    auto& e = *xc::elementAs<xc::Edit>(edit, XC_EDIT);
+    using Range = std::pair<size_t, size_t>;
+    auto selection = [&] { return Range(e.selectionStart, e.selectionEnd); };
+    XEdit_EnableReadOnly(edit, TRUE);
+    XEdit_SetText(edit, u"abc");  // read-only stops the user, not the program
+    EXPECT_TRUE(XEdit_SelectAll(edit));
+    EXPECT_EQ(selection(), Range(0, 3));
+    XEdit_AddText(edit, u"de");
+    EXPECT_EQ(e.text, u"abcde");
+    EXPECT_EQ(selection(), Range(0, 3));
+    EXPECT_EQ(e.caret, 5u);
+    EXPECT_TRUE(XEdit_SelectAll(edit));
+    EXPECT_EQ(selection(), Range(0, 5));
+    XEdit_SetText(edit, u"x");
+    EXPECT_EQ(selection(), Range(0, 0));
+    EXPECT_EQ(e.caret, 0u);
+    EXPECT_FALSE(XEdit_SelectAll(load("<list/>")));
+}
+
+TEST_F(ToolkitViews, PaddingReadsBackAndDragBordersBindOnlyLiveElements) {
+    load("<layout><element name=\"left\"/><element name=\"right\"/></layout>");
+    HELE left = xc::elementNamed(u"left"), right = xc::elementNamed(u"right");
+    XEle_SetPadding(left, 1, 2, 3, 4);
+    XCPaddingSize padding{};
+    XEle_GetPadding(left, &padding);
+    EXPECT_EQ(std::vector<int>({padding.leftSize, padding.topSize, padding.rightSize, padding.bottomSize}),
+              std::vector<int>({1, 2, 3, 4}));
+
+    XEle_SetDragBorder(left, XC_DRAG_BORDER_RIGHT);
+    XEle_SetDragBorderBindEle(left, XC_DRAG_BORDER_RIGHT, right, 5);
+    XEle_SetDragBorderBindEle(left, XC_DRAG_BORDER_BOTTOM, XFont_Create2(u"font", 9, 0), 9);  // not an element
+    auto& e = *xc::elementOf(left);
+    EXPECT_EQ(e.dragBorders, XC_DRAG_BORDER_RIGHT);
+    EXPECT_EQ(e.dragBoundBorder, XC_DRAG_BORDER_RIGHT);
+    EXPECT_EQ(e.dragBound, right);
+    EXPECT_EQ(e.dragBoundSpace, 5);
+}
