@@ -98,8 +98,8 @@ TRV_XCGUI_FUNCTION(void, XEle_SetBorderSize, (HELE element, int left, int top, i
                    (element, left, top, right, bottom))
 TRV_XCGUI_FUNCTION(void, XEle_SetMinSize, (HELE element, int width, int height), (element, width, height))
 TRV_XCGUI_FUNCTION(void, XEle_SetDragBorder, (HELE element, int borders), (element, borders))
-TRV_XCGUI_FUNCTION(void, XEle_SetDragBorderBindEle, (HELE element, int border, HELE bound, int space),
-                   (element, border, bound, space))
+TRV_XCGUI_FUNCTION(void, XEle_SetDragBorderBindEle, (HELE element, int border, HELE other, int space),
+                   (element, border, other, space))
 TRV_XCGUI_FUNCTION(void, XEle_SetWidth, (HELE element, int width), (element, width))
 TRV_XCGUI_FUNCTION(void, XEle_SetHeight, (HELE element, int height), (element, height))
 TRV_XCGUI_FUNCTION(int, XEle_GetWidth, (HELE element), (element))
