@@ -313,7 +313,7 @@ struct Rule {
     bool (*act)(const HostCall& call, LRESULT& result);
 };
 
-const Rule rules[] = {
+constexpr Rule rules[] = {
     /* 1 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
     /* 2 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
     /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, [] { return ideWindows->componentCombo(); },
@@ -332,25 +332,37 @@ const Rule rules[] = {
 };
 
 // Whether any rule acts on this message: the test every other call costs.
-bool isWatchedMessage(UINT message) {
+// The watched messages lie between EM_SETSEL and TCM_SETCURSEL, the host's
+// most frequent ones (WM_GETTEXT, WM_SETTEXT, WM_PAINT ...) below them, so
+// one comparison sends most calls on.
+constexpr bool isWatchedMessage(UINT message) {
+    if (message - EM_SETSEL > UINT(TCM_SETCURSEL - EM_SETSEL)) return false;
     switch (message) {
-        case CB_SETCURSEL:
+        case EM_SETSEL:
+        case EM_SCROLLCARET:
+        case EM_REPLACESEL:
         case CB_ADDSTRING:
         case CB_RESETCONTENT:
-        case TVM_SETIMAGELIST:
-        case TCM_SETCURSEL:
-        case EM_REPLACESEL:
-        case EM_SETSEL:
-        case LVM_INSERTITEMA:
-        case LVM_SETITEMA:
-        case LVM_DELETEALLITEMS:
-        case LVM_DELETEITEM:
+        case CB_SETCURSEL:
         case LB_ADDSTRING:
         case LB_RESETCONTENT:
-        case EM_SCROLLCARET: return true;
+        case LVM_SETITEMA:
+        case LVM_INSERTITEMA:
+        case LVM_DELETEITEM:
+        case LVM_DELETEALLITEMS:
+        case TVM_SETIMAGELIST:
+        case TCM_SETCURSEL: return true;
         default: return false;
     }
 }
+
+constexpr bool everyRuleMessageIsWatched() {
+    for (const Rule& rule : rules)
+        for (UINT message : rule.messages)
+            if (message && !isWatchedMessage(message)) return false;
+    return true;
+}
+static_assert(everyRuleMessageIsWatched(), "a rule acts on a message that isWatchedMessage lets pass");
 
 bool handles(const Rule& rule, UINT message) {
     for (UINT m : rule.messages)
