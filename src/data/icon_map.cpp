@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <climits>
 #include <new>
 
 #include "data/json_document.h"
+#include "data/whole_file.h"
 #include "host/carried_files.h"
 #include "host/toolkit_text.h"
 
@@ -19,26 +19,6 @@ int hexDigit(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
-}
-
-// The whole file, or empty text when it cannot be read or is too large for
-// the code-page conversion.
-std::string readWholeFile(const std::string& path) {
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string content;
-    char buffer[16384];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) {
-        if (read > size_t(INT_MAX) - content.size()) {
-            content.clear();
-            break;
-        }
-        content.append(buffer, read);
-    }
-    CloseHandle(file);
-    return content;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "commands/tool_bar.h"
 #include "data/json_document.h"
+#include "data/whole_file.h"
 #include "host/toolkit_text.h"
 #include "pane_layout.h"
 #include "scroll_view.h"
@@ -14,21 +15,9 @@ const char* const bannerFile = "lib\\Tarvolin\\Control\\banner.txt";
 // empty when the theme has none.
 std::string bannerText;
 
-std::string readFileBytes(const char* path) {
-    HANDLE file =
-        CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes;
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(file, buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
-    CloseHandle(file);
-    return bytes;
-}
-
 // The banner file as the host would print it: GBK, every line break CR LF.
 std::string readBanner() {
-    std::string utf8 = readFileBytes(bannerFile);
+    std::string utf8 = readWholeFile(bannerFile);
     if (utf8.rfind("\xEF\xBB\xBF", 0) == 0) utf8.erase(0, 3);  // a byte-order mark is no text
     std::string gbk = codePageFromWide(936, wideFromCodePage(CP_UTF8, utf8));
     std::string banner;

@@ -9,10 +9,11 @@
 HELE loadPaneLayout(const char* caption, const char* file) {
     HELE pane = paneByCaption(caption);
     if (!pane) return nullptr;
-    std::string path = std::string(ThemeSet::directory) + file;
-    HELE layout = static_cast<HELE>(XC_LoadLayout(toToolkitText(path).c_str(), pane));
+    HELE layout = static_cast<HELE>(XC_LoadLayout(themeFile(file).c_str(), pane));
     if (layout) XPane_SetView(pane, layout);
     return layout;
 }
+
+ToolkitText themeFile(const char* file) { return toToolkitText(std::string(ThemeSet::directory) + file); }
 
 HIMAGE themeImage(const char* name) { return XRes_GetImage(toToolkitText(name).c_str()); }

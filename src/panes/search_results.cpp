@@ -29,7 +29,7 @@ HELE resultList(int list) {
 }  // namespace
 
 void buildSearchResultViews() {
-    const ToolkitText itemTemplate = toToolkitText("lib\\Tarvolin\\Dark\\searchResultListBoxItem.xml");
+    const ToolkitText itemTemplate = themeFile("searchResultListBoxItem.xml");
     for (const ResultPane& pane : resultPanes) {
         loadPaneLayout(pane.caption, pane.layout);
         HELE box = elementNamed(pane.listBox);

@@ -55,7 +55,7 @@ int CALLBACK onDeleteSelected(HELE, BOOL*) {
 void buildWatchListView() {
     loadPaneLayout("变量监视", "WatchVariableView.xml");
     if (HELE list = watchList()) {
-        XList_SetItemTemplateXML(list, toToolkitText("lib\\Tarvolin\\Dark\\ListItem.xml").c_str());
+        XList_SetItemTemplateXML(list, themeFile("ListItem.xml").c_str());
         XList_SetHeaderHeight(list, 20);
         XList_EnableMultiSel(list, FALSE);
         XList_SetItemHeightDefault(list, 18, 18);
