@@ -24,9 +24,7 @@ LRESULT followHostScrollBar(const char* toolkitBar, HWND window, UINT message, W
             XEle_Redraw(bar, TRUE);
         }
     }
-    auto previous = reinterpret_cast<WNDPROC>(scrollBarProcs.get(INT_PTR(window)));
-    if (!previous) return DefWindowProcA(window, message, wParam, lParam);
-    return CallWindowProcA(previous, window, message, wParam, lParam);
+    return callPreviousProc(scrollBarProcs, window, message, wParam, lParam);
 }
 
 }  // namespace

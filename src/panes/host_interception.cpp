@@ -442,6 +442,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return CallWindowProcA(previousMainWindowProc, window, message, wParam, lParam);
 }
 
+LRESULT callPreviousProc(const KeyedTable& previousProcs, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto previous = reinterpret_cast<WNDPROC>(previousProcs.get(INT_PTR(window)));
+    if (!previous) return DefWindowProcA(window, message, wParam, lParam);
+    return CallWindowProcA(previous, window, message, wParam, lParam);
+}
+
 // Puts `procedure` on the window and gives back the one it replaced.
 static WNDPROC subclassWindow(HWND window, WNDPROC procedure) {
     return reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));

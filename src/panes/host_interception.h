@@ -15,6 +15,9 @@
 extern KeyedTable pageProcs;
 extern KeyedTable componentButtonProcs;
 extern KeyedTable scrollBarProcs;
+// Passes a message on to the procedure `previousProcs` holds for the window
+// (DefWindowProcA when it holds none) and gives back its result.
+LRESULT callPreviousProc(const KeyedTable& previousProcs, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Messages of the plug-in's own to the host main window.
 constexpr UINT startPageMessage = 99999;
