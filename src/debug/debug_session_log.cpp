@@ -94,7 +94,7 @@ BOOL WINAPI hookedCreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSE
                                  LPSECURITY_ATTRIBUTES threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                                  LPVOID environment, LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
                                  LPPROCESS_INFORMATION processInformation) {
-    auto real = reinterpret_cast<decltype(&CreateProcessA)>(apiHooks->createProcessA.trampolineAddress());
+    auto real = apiHooks->createProcessA.original<decltype(&CreateProcessA)>();
     BOOL started = real(applicationName, commandLine, processAttributes, threadAttributes, inheritHandles,
                         creationFlags, environment, currentDirectory, startupInfo, processInformation);
     // A program that did not start is no debugging run: what its process
@@ -111,7 +111,7 @@ BOOL WINAPI hookedCreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSE
 }
 
 BOOL WINAPI hookedWaitForDebugEvent(LPDEBUG_EVENT debugEvent, DWORD milliseconds) {
-    auto real = reinterpret_cast<decltype(&WaitForDebugEvent)>(apiHooks->waitForDebugEvent.trampolineAddress());
+    auto real = apiHooks->waitForDebugEvent.original<decltype(&WaitForDebugEvent)>();
     BOOL got = real(debugEvent, milliseconds);
     if (got && debugEvent && debugEvent->dwProcessId && debugEvent->dwThreadId && debuggeeInfo.dwProcessId > 0 &&
         debugEvent->dwProcessId == debuggeeInfo.dwProcessId && debugEvent->dwDebugEventCode == EXCEPTION_DEBUG_EVENT) {
@@ -128,6 +128,6 @@ BOOL WINAPI hookedDebugActiveProcessStop(DWORD processId) {
         debuggeeName.clear();
         setFrameBorders(0);
     }
-    auto real = reinterpret_cast<decltype(&DebugActiveProcessStop)>(apiHooks->debugActiveProcessStop.trampolineAddress());
+    auto real = apiHooks->debugActiveProcessStop.original<decltype(&DebugActiveProcessStop)>();
     return real(processId);
 }

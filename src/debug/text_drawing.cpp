@@ -20,6 +20,6 @@ BOOL WINAPI hookedTextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
         SetBkColor(dc, RGB(45, 71, 101));
         SetTextColor(dc, RGB(189, 99, 197));
     }
-    auto real = reinterpret_cast<decltype(&TextOutA)>(apiHooks->textOutA.trampolineAddress());
+    auto real = apiHooks->textOutA.original<decltype(&TextOutA)>();
     return real(dc, x, y, text, count);
 }

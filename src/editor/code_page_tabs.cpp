@@ -313,7 +313,7 @@ void guardedWrite(LONG* address, LONG value) {
 }
 
 BOOL WINAPI hookedGetClientRect(HWND window, LPRECT rect) {
-    auto real = reinterpret_cast<decltype(&GetClientRect)>(apiHooks->getClientRect.trampolineAddress());
+    auto real = apiHooks->getClientRect.original<decltype(&GetClientRect)>();
     BOOL result = real(window, rect);
     if (GetParent(window) != ideWindows->mdiClient() || !result) return result;  // a failure is passed on untouched
     RECT got = *rect;

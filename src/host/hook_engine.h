@@ -40,6 +40,11 @@ public:
     // Where the replacement calls the function's own code, with the same
     // arguments and calling convention; null while not installed.
     void* trampolineAddress() const { return trampoline_; }
+    // The same, as a pointer of the hooked function's type: `original<decltype(&TextOutA)>()`.
+    template <class Function>
+    Function original() const {
+        return reinterpret_cast<Function>(trampoline_);
+    }
     // Puts the saved bytes back and frees the trampoline.
     void unhook();
 

@@ -373,7 +373,7 @@ bool handles(const Rule& rule, UINT message) {
 }  // namespace
 
 LRESULT realSendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto real = reinterpret_cast<decltype(&SendMessageA)>(apiHooks->sendMessageA.trampolineAddress());
+    auto real = apiHooks->sendMessageA.original<decltype(&SendMessageA)>();
     return real ? real(window, message, wParam, lParam) : SendMessageA(window, message, wParam, lParam);
 }
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-template <class Function>
-Function real(const ApiHook& hook) {
-    return reinterpret_cast<Function>(hook.trampolineAddress());
-}
-
 // A class name given as an atom is no text.
 std::string classText(LPCSTR className) {
     return reinterpret_cast<UINT_PTR>(className) < 0x10000 ? std::string() : std::string(className);
@@ -46,9 +41,8 @@ void subclass(HWND window, WNDPROC procedure, KeyedTable& previousProcs) {
 HWND WINAPI hookedCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                   int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
     auto create = [&] {
-        return real<decltype(&CreateWindowExA)>(apiHooks->createWindowExA)(exStyle, className, windowName, style, x, y,
-                                                                           width, height, parent, menu, instance,
-                                                                           param);
+        auto real = apiHooks->createWindowExA.original<decltype(&CreateWindowExA)>();
+        return real(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
     };
     std::string cls = classText(className);
     if (cls == "MyHyperLinker" || cls == "Edit") return create();
@@ -87,8 +81,8 @@ HWND WINAPI hookedCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
 
 HWND WINAPI hookedCreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,
                                   int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
-    return real<decltype(&CreateWindowExW)>(apiHooks->createWindowExW)(exStyle, className, windowName, style, x, y,
-                                                                       width, height, parent, menu, instance, param);
+    auto real = apiHooks->createWindowExW.original<decltype(&CreateWindowExW)>();
+    return real(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 
 namespace {
@@ -109,17 +103,17 @@ COLORREF swapped(COLORREF colour, const ColourSwap (&swaps)[N]) {
 }  // namespace
 
 COLORREF WINAPI hookedSetBkColor(HDC dc, COLORREF colour) {
-    return real<decltype(&SetBkColor)>(apiHooks->setBkColor)(dc, swapped(colour, backgroundSwaps));
+    return apiHooks->setBkColor.original<decltype(&SetBkColor)>()(dc, swapped(colour, backgroundSwaps));
 }
 
 COLORREF WINAPI hookedSetTextColor(HDC dc, COLORREF colour) {
-    return real<decltype(&SetTextColor)>(apiHooks->setTextColor)(dc, swapped(colour, textSwaps));
+    return apiHooks->setTextColor.original<decltype(&SetTextColor)>()(dc, swapped(colour, textSwaps));
 }
 
 DWORD WINAPI hookedGetSysColor(int index) {
     if (index == COLOR_INFOBK) return RGB(66, 66, 69);
     if (index == COLOR_WINDOWFRAME) return RGB(45, 45, 48);
-    return real<decltype(&GetSysColor)>(apiHooks->getSysColor)(index);
+    return apiHooks->getSysColor.original<decltype(&GetSysColor)>()(index);
 }
 
 namespace {
@@ -161,5 +155,5 @@ HBITMAP bitmapFromFileData(const CarriedFile& file) {
 HBITMAP WINAPI hookedLoadBitmapA(HINSTANCE instance, LPCSTR name) {
     if (name == MAKEINTRESOURCEA(620))
         if (HBITMAP own = bitmapFromFileData(carriedHostBitmap)) return own;
-    return real<decltype(&LoadBitmapA)>(apiHooks->loadBitmapA)(instance, name);
+    return apiHooks->loadBitmapA.original<decltype(&LoadBitmapA)>()(instance, name);
 }
