@@ -297,9 +297,6 @@ bool hostWatch(Context& c, const Arguments& a) {
 
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
-    if (!a.words.empty() && (a.words[0] == "output" || a.words[0] == "help-tip")) return hostOutput(c, a);
-    if (!a.words.empty() && a.words[0] == "search") return hostSearch(c, a);
-    if (!a.words.empty() && a.words[0] == "watch") return hostWatch(c, a);
     if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
     if (a.words.size() == 2 && a.words[0] == "switch-bar" && (a.words[1] == "show" || a.words[1] == "hide")) {
         c.ide.showSwitchBar(a.words[1] == "show");
@@ -307,9 +304,10 @@ bool host(Context& c, const Arguments& a) {
     }
     if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
     if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
-    const std::pair<const char*, Command> drawing[] = {
-        {"paint", hostPaint}, {"bitmap", hostBitmap}, {"create", hostCreate}, {"scroll", hostScroll}};
-    for (auto& [name, run] : drawing)
+    const std::pair<const char*, Command> actions[] = {
+        {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
+        {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll}};
+    for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     if (a.words.size() != 1) return false;
     if (a.words[0] == "blackmoon")

@@ -14,14 +14,7 @@ LRESULT CALLBACK tipWindowProcedure(HWND window, UINT message, WPARAM wParam, LP
 
 HWND SimIde::tipWindow() {
     if (IsWindow(tip_)) return tip_;
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA cls{};
-        cls.lpfnWndProc = tipWindowProcedure;
-        cls.lpszClassName = "ETipWindow";
-        RegisterClassA(&cls);
-        registered = true;
-    }
+    registerHostWindowClass("ETipWindow", tipWindowProcedure);
     tip_ = CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, "ETipWindow", "CTipWnd", WS_POPUP | WS_VISIBLE, 300, 300,
                            240, 40, main_, nullptr, nullptr, nullptr);
     return tip_;

@@ -25,6 +25,16 @@ int searchListId(int list) {
     return list == 1 ? 1182 : 1183;
 }
 
+// A watch list record setting the text of (row, column); `text` must outlive it.
+LVITEMA watchText(int row, int column, std::string& text) {
+    LVITEMA item{};
+    item.mask = LVIF_TEXT;
+    item.iItem = row;
+    item.iSubItem = column;
+    item.pszText = text.data();
+    return item;
+}
+
 }  // namespace
 
 void SimIde::prepareOutputBar() {
@@ -93,20 +103,13 @@ void SimIde::clearSearchList(int list) { SendMessageA(outputBarControl(searchLis
 int SimIde::insertWatchRow(const std::string& textGbk) {
     HWND watch = outputBarControl(WatchListId);
     std::string text = textGbk;
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = int(SendMessageA(watch, LVM_GETITEMCOUNT, 0, 0));
-    item.pszText = text.data();
+    LVITEMA item = watchText(int(SendMessageA(watch, LVM_GETITEMCOUNT, 0, 0)), 0, text);
     return int(SendMessageA(watch, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item)));
 }
 
 void SimIde::setWatchCell(int row, int column, const std::string& textGbk) {
     std::string text = textGbk;
-    LVITEMA item{};
-    item.mask = LVIF_TEXT;
-    item.iItem = row;
-    item.iSubItem = column;
-    item.pszText = text.data();
+    LVITEMA item = watchText(row, column, text);
     SendMessageA(outputBarControl(WatchListId), LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
 }
 

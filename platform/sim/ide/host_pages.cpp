@@ -14,16 +14,6 @@ LRESULT CALLBACK pageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
     return DefMDIChildProcA(window, message, wParam, lParam);
 }
 
-void registerPageClass() {
-    static bool registered = [] {
-        WNDCLASSA cls{};
-        cls.lpfnWndProc = pageProcedure;
-        cls.lpszClassName = PageClass;
-        return RegisterClassA(&cls) != 0;
-    }();
-    (void)registered;
-}
-
 }  // namespace
 
 // The host's output tabs, in its order (GBK, as this file's narrow text is).
@@ -44,7 +34,7 @@ void SimIde::addOutputTabs() {
 }
 
 HWND SimIde::openPage(const std::string& titleGbk) {
-    registerPageClass();
+    registerHostWindowClass(PageClass, pageProcedure);
     MDICREATESTRUCTA request{PageClass, "", nullptr, 0, 0, 600, 400, 0, 0};
     auto page = reinterpret_cast<HWND>(SendMessageA(mdiClient(), WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&request)));
     if (page) SetWindowTextA(page, titleGbk.c_str());  // the host titles a page once it stands

@@ -20,15 +20,8 @@ LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, L
 }
 
 void registerHostClasses() {
-    static bool done = false;
-    if (done) return;
-    WNDCLASSA cls{};
-    cls.lpfnWndProc = hostWindowProcedure;
-    for (const char* name : {"EDockBar", "EControlBar", "ESwitchBar", "EPropertyList"}) {
-        cls.lpszClassName = name;
-        RegisterClassA(&cls);
-    }
-    done = true;
+    for (const char* name : {"EDockBar", "EControlBar", "ESwitchBar", "EPropertyList"})
+        registerHostWindowClass(name, hostWindowProcedure);
 }
 
 HWND child(HWND parent, const char* cls, int id, RECT r, DWORD style = WS_VISIBLE, LPVOID param = nullptr) {
@@ -72,6 +65,16 @@ static void addLinkers() {
     CreateDirectoryA("linker\\NoLinkExe", nullptr);
 }
 
+void registerHostWindowClass(const char* name, WNDPROC procedure) {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = procedure;
+    cls.lpszClassName = name;
+    if (!RegisterClassA(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+        std::fprintf(stderr, "sim ide: cannot register the window class %s\n", name);
+        std::abort();
+    }
+}
+
 SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) {
     mapRunDirectory(windowsFolder, hostFolder, "e.exe");
     addBitmapResource(GetModuleHandleA(nullptr), 620, 360, 200, 24);
@@ -95,14 +98,7 @@ SimIde::~SimIde() {
 }
 
 void SimIde::buildWindows() {
-    static bool registered = false;
-    if (!registered) {
-        WNDCLASSA cls{};
-        cls.lpfnWndProc = mainWindowProcedure;
-        cls.lpszClassName = "ENewFrame";
-        RegisterClassA(&cls);
-        registered = true;
-    }
+    registerHostWindowClass("ENewFrame", mainWindowProcedure);
     main_ = CreateWindowExA(0, "ENewFrame", "易语言 5.9", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                             1280, 800, nullptr, nullptr, nullptr, nullptr);
 

@@ -23,6 +23,10 @@ struct HostCallRecord {
     INT_PTR block[2];
 };
 
+// Registers a window class of the host; a class already registered stays as
+// it is.
+void registerHostWindowClass(const char* name, WNDPROC procedure);
+
 class SimIde {
 public:
     // `hostFolder` is the IDE's folder (with lib\Tarvolin.fne and
