@@ -1,4 +1,6 @@
-# 32-bit Linux build against the simulated platform; binaries run under qemu-i386.
+# 32-bit Linux build against the simulated platform. Its binaries run natively
+# where the kernel starts 32-bit programs, under TRV_I686_EMULATOR otherwise
+# (scripts/build sets it: empty or qemu-i386).
 set(CMAKE_SYSTEM_NAME Linux)
 set(CMAKE_SYSTEM_PROCESSOR i686)
 set(CMAKE_C_COMPILER gcc)
@@ -9,4 +11,9 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)
+if(NOT DEFINED TRV_I686_EMULATOR)
+  set(TRV_I686_EMULATOR qemu-i386)
+endif()
+if(TRV_I686_EMULATOR)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${TRV_I686_EMULATOR})
+endif()

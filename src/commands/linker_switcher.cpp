@@ -46,7 +46,7 @@ size_t findIgnoringCase(const std::string& text, const std::string& needle, size
 
 void setComboLook(HELE combo, const char* look) {
     setElementBackground(combo, look);
-    XEle_Redraw(combo, TRUE);
+    XEle_RedrawEle(combo, TRUE);
 }
 
 int CALLBACK onEnter(HELE combo, BOOL*) {
@@ -102,7 +102,7 @@ void fillLinkerList(HELE combo) {
         } while (FindNextFileA(find, &found));
         FindClose(find);
     }
-    XEle_Redraw(combo, TRUE);
+    XEle_RedrawEle(combo, TRUE);
 }
 
 void buildLinkerSwitcher(HELE toolBar) {

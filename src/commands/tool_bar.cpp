@@ -268,7 +268,7 @@ void clearDebugOutput() {
     HELE edit = elementNamed("outDbugTipEdit");
     if (!XC_IsHXCGUI(edit, XC_EDIT)) return;
     XEdit_SetText(edit, toToolkitText("").c_str());
-    XEle_Redraw(edit, TRUE);
+    XEle_RedrawEle(edit, TRUE);
 }
 
 void startBlackMoonCompile() {

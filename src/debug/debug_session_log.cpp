@@ -66,7 +66,7 @@ std::string runLine(const char* what) {
 void clearDebugLog() {
     if (HELE edit = logEdit()) {
         XEdit_SetText(edit, toToolkitText("").c_str());
-        XEle_Redraw(edit, TRUE);
+        XEle_RedrawEle(edit, TRUE);
     }
 }
 
@@ -74,7 +74,7 @@ void appendDebugLog(const std::string& text) {
     if (HELE edit = logEdit()) {
         XEdit_AddText(edit, toToolkitText(text).c_str());
         XEdit_AutoScroll(edit);
-        XEle_Redraw(edit, TRUE);
+        XEle_RedrawEle(edit, TRUE);
     }
 }
 

@@ -49,7 +49,7 @@ void setLook(HELE element, const char* look) { XBkM_SetBkInfo(XEle_GetBkManager(
 // Gives a label's close button the current or the other look, shown or hidden with it.
 void showCloseButton(HELE close, bool current) {
     setLook(close, current ? currentCloseLook : otherCloseLook);
-    XEle_Show(close, current);
+    XEle_ShowEle(close, current);
 }
 
 void selectLabelAt(HELE tab, int index) {
@@ -82,8 +82,8 @@ std::string labelText(const std::string& title) {
 
 int onLabelHover(HELE label, bool enter) {
     if (!XBtn_IsCheck(label)) {
-        XEle_Show(closeButtonOf(label), enter);
-        XEle_Redraw(label, FALSE);
+        XEle_ShowEle(closeButtonOf(label), enter);
+        XEle_RedrawEle(label, FALSE);
     }
     return 0;
 }
@@ -182,14 +182,14 @@ void addPageLabel(HWND page) {
     if (XC_IsHXCGUI(close, XC_BUTTON)) {
         XBtn_SetText(close, none.c_str());
         XEle_EnableBkTransparent(close, TRUE);
-        XEle_Show(close, FALSE);
+        XEle_ShowEle(close, FALSE);
     }
     pageLabels.set(reinterpret_cast<INT_PTR>(page), reinterpret_cast<INT_PTR>(label));
     selectLabelAt(tab, index);  // before the label's handlers exist
     for (int i = 0, count = XTabBar_GetLabelCount(tab); i < count; ++i)
         if (i != index) showCloseButton(XTabBar_GetLabelClose(tab, i), false);  // the others are no longer current
     registerLabelHandlers(label, close);
-    XEle_Redraw(tab, FALSE);
+    XEle_RedrawEle(tab, FALSE);
 }
 
 void updatePageLabel(HWND page, const std::string& title) {
@@ -215,7 +215,7 @@ void updatePageLabel(HWND page, const std::string& title) {
         }
     }
     XEle_AdjustLayout(tab);
-    XEle_Redraw(tab, FALSE);
+    XEle_RedrawEle(tab, FALSE);
 }
 
 // The page's entry goes with its label, so that a label handle the toolkit
@@ -228,7 +228,7 @@ void removePageLabel(HWND page) {
     int count = XTabBar_GetLabelCount(tab), index = 0;
     while (index < count && XTabBar_GetLabel(tab, index) != label) ++index;
     if (index == count) {
-        XEle_Redraw(tab, FALSE);
+        XEle_RedrawEle(tab, FALSE);
         return;
     }
     if (closingFromTab)
@@ -247,7 +247,7 @@ void selectPageLabel(HWND page) {
         if (current) selectLabelAt(tab, i);
         showCloseButton(XTabBar_GetLabelClose(tab, i), current);
     }
-    XEle_Redraw(tab, FALSE);
+    XEle_RedrawEle(tab, FALSE);
 }
 
 void markEditorLabels(const std::string& tooltip) {
@@ -261,7 +261,7 @@ void markEditorLabels(const std::string& tooltip) {
         }
         showCloseButton(XTabBar_GetLabelClose(tab, i), marked);
     }
-    XEle_Redraw(tab, FALSE);
+    XEle_RedrawEle(tab, FALSE);
 }
 
 int CALLBACK onLabelCheck(HELE label, BOOL checked, BOOL*) {
@@ -284,11 +284,11 @@ int CALLBACK onLabelCheck(HELE label, BOOL checked, BOOL*) {
         ShowWindow(webEditorForm, SW_HIDE);
         for (int i = 0, count = XTabBar_GetLabelCount(tab); i < count; ++i)
             showCloseButton(XTabBar_GetLabelClose(tab, i), false);
-        XEle_Redraw(tab, FALSE);
+        XEle_RedrawEle(tab, FALSE);
     }
     if (HWND page = pageOfLabel(label)) {
         showCloseButton(closeButtonOf(label), true);
-        XEle_Redraw(tab, FALSE);
+        XEle_RedrawEle(tab, FALSE);
         SendMessageA(ideWindows->mdiClient(), WM_MDIACTIVATE, reinterpret_cast<WPARAM>(page), 0);
         XEle_AdjustLayout(elementNamed("codeRect"));
         XWnd_AdjustLayout(ShellFrame);

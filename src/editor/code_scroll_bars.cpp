@@ -17,11 +17,11 @@ LRESULT followHostScrollBar(const char* toolkitBar, HWND window, UINT message, W
         HELE bar = elementNamed(toolkitBar);
         if ((info.fMask & SIF_RANGE) && XC_IsHXCGUI(bar, XC_SCROLLBAR)) {
             XSBar_SetRange(bar, info.nMax);
-            XEle_Redraw(bar, TRUE);
+            XEle_RedrawEle(bar, TRUE);
         }
         if ((info.fMask & SIF_POS) && XC_IsHXCGUI(bar, XC_SCROLLBAR)) {
             XSBar_ScrollPos(bar, info.nPos);
-            XEle_Redraw(bar, TRUE);
+            XEle_RedrawEle(bar, TRUE);
         }
     }
     return callPreviousProc(scrollBarProcs, window, message, wParam, lParam);

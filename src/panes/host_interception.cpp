@@ -92,7 +92,7 @@ void refreshNavigationCombo(const char* name, HWND host, bool mainCombo) {
         SendMessageA(host, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
         XComboBox_AddItemText(combo, toToolkitText(item.c_str()).c_str());
     }
-    XEle_Redraw(combo, TRUE);
+    XEle_RedrawEle(combo, TRUE);
 }
 
 bool mainNavigationSelected(const HostCall& c, LRESULT& result) {
@@ -122,7 +122,7 @@ const char* const eventMirror = "CtrlEventComboBox";
 void setMirrorText(const char* name, const std::string& text) {
     if (HELE combo = mirrorCombo(name)) {
         XEdit_SetText(combo, toToolkitText(text).c_str());
-        XEle_Redraw(combo, TRUE);
+        XEle_RedrawEle(combo, TRUE);
     }
 }
 
@@ -434,7 +434,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
                 traceLine("XEle_IsBkTransparent");
                 if (!XEle_IsBkTransparent(frameParts.codeMainView)) {
                     XEle_EnableBkTransparent(frameParts.codeMainView, TRUE);
-                    XEle_Redraw(frameParts.codeMainView, TRUE);
+                    XEle_RedrawEle(frameParts.codeMainView, TRUE);
                 }
             }
             break;

@@ -72,7 +72,7 @@ int CALLBACK onWordWrapChecked(HELE, BOOL checked, BOOL*) {
     if (HELE edit = outputEdit()) {
         XEdit_EnableAutoWrap(edit, checked);
         XEle_AdjustLayout(edit);
-        XEle_Redraw(edit, TRUE);
+        XEle_RedrawEle(edit, TRUE);
     }
     return 0;
 }
@@ -80,7 +80,7 @@ int CALLBACK onWordWrapChecked(HELE, BOOL checked, BOOL*) {
 int CALLBACK onSelectAll(HELE, BOOL*) {
     if (HELE edit = outputEdit()) {
         XEdit_SelectAll(edit);
-        XEle_Redraw(edit, TRUE);
+        XEle_RedrawEle(edit, TRUE);
     }
     return 0;
 }
@@ -117,7 +117,7 @@ void appendOutputText(const std::string& text) {
     if (isBannerPart(text)) return;
     if (HELE edit = outputEdit()) {
         XEdit_AddText(edit, toToolkitText(text).c_str());
-        XEle_Redraw(edit, TRUE);
+        XEle_RedrawEle(edit, TRUE);
         XEdit_AutoScroll(edit);
     }
 }
@@ -128,5 +128,5 @@ void setHelpTipText(const std::string& text) {
     HELE edit = elementNamed("outTipHelpEdit");
     if (!XC_IsHXCGUI(edit, XC_EDIT)) return;
     XEdit_SetText(edit, toToolkitText(text).c_str());
-    XEle_Redraw(edit, TRUE);
+    XEle_RedrawEle(edit, TRUE);
 }

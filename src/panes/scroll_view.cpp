@@ -10,5 +10,5 @@ void styleScrollView(HELE view) {
     XSView_ShowSBarV(view, TRUE);
     XSView_EnableAutoShowScrollBar(view, TRUE);
     XSView_SetScrollBarSize(view, barWidth);
-    XEle_Redraw(view, TRUE);
+    XEle_RedrawEle(view, TRUE);
 }

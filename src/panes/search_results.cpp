@@ -41,7 +41,7 @@ void buildSearchResultViews() {
     }
     for (const ResultPane& pane : resultPanes) {
         XEle_AdjustLayout(paneByCaption(pane.caption));
-        XEle_Redraw(paneByCaption(pane.caption), TRUE);
+        XEle_RedrawEle(paneByCaption(pane.caption), TRUE);
     }
 }
 
@@ -51,7 +51,7 @@ void addSearchResult(int list, const std::string& text) {
     XListBox_RefreshItem(box, XListBox_AddItemText(box, toToolkitText(text).c_str()));
     if (text.find("--- 共找到 ") == std::string::npos) return;
     XListBox_RefreshData(box);
-    XEle_Redraw(box, TRUE);
+    XEle_RedrawEle(box, TRUE);
 }
 
 void clearSearchResults(int list) {
@@ -59,5 +59,5 @@ void clearSearchResults(int list) {
     if (!box) return;
     XListBox_DeleteItemAll(box);
     XListBox_RefreshData(box);
-    XEle_Redraw(box, TRUE);
+    XEle_RedrawEle(box, TRUE);
 }

@@ -80,7 +80,7 @@ void addWatchRow(const std::string& text) {
     HELE list = watchList();
     if (!list) return;
     XList_RefreshItem(list, XList_AddItemText(list, toToolkitText(text).c_str()));
-    XEle_Redraw(list, TRUE);
+    XEle_RedrawEle(list, TRUE);
 }
 
 void setWatchCell(int row, int column, const std::string& text) {
@@ -88,14 +88,14 @@ void setWatchCell(int row, int column, const std::string& text) {
     if (!list) return;
     XList_SetItemText(list, row, column, toToolkitText(text).c_str());
     XList_RefreshItem(list, row);
-    XEle_Redraw(list, TRUE);
+    XEle_RedrawEle(list, TRUE);
 }
 
 void clearWatchRows() {
     HELE list = watchList();
     if (!list) return;
     XList_DeleteItemAll(list);
-    XEle_Redraw(list, TRUE);
+    XEle_RedrawEle(list, TRUE);
 }
 
 void deleteWatchRow(int row) {
@@ -103,5 +103,5 @@ void deleteWatchRow(int row) {
     if (!list) return;
     XList_DeleteItem(list, row);
     XList_RefreshData(list);
-    XEle_Redraw(list, TRUE);
+    XEle_RedrawEle(list, TRUE);
 }

@@ -73,7 +73,7 @@ int CALLBACK onFloatingPropertyPaneClose(HWINDOW, BOOL*) {
     if (PropertyHostForm) {
         SetParent(PropertyHostForm, XWnd_GetHWND(ShellFrame));
         replacePropertyForm();
-        XEle_Redraw(paneByCaption(propertyPaneCaption), TRUE);
+        XEle_RedrawEle(paneByCaption(propertyPaneCaption), TRUE);
     }
     return 0;
 }
@@ -200,7 +200,7 @@ void updateProjectName(int closed) {
     }
     XBtn_SetText(button, toToolkitText(text).c_str());
     XEle_SetToolTip(button, toToolkitText(tooltip).c_str());
-    XEle_Redraw(button, TRUE);
+    XEle_RedrawEle(button, TRUE);
 }
 
 std::string projectFileStem(const std::string& path) {

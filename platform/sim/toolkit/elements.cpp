@@ -310,8 +310,8 @@ SIMAPI void WINAPI XEle_Enable(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_Enable")) e->enabled = enable;
 }
 
-SIMAPI void WINAPI XEle_Show(HELE element, BOOL show) {
-    if (Element* e = requireElement(element, "XEle_Show")) e->visible = show;
+SIMAPI void WINAPI XEle_ShowEle(HELE element, BOOL show) {
+    if (Element* e = requireElement(element, "XEle_ShowEle")) e->visible = show;
 }
 
 SIMAPI void WINAPI XEle_EnableCSS(HELE element, BOOL enable) {
@@ -327,7 +327,7 @@ SIMAPI BOOL WINAPI XEle_IsBkTransparent(HELE element) {
     return e && e->backgroundTransparent;
 }
 
-SIMAPI void WINAPI XEle_Redraw(HELE element, BOOL) {
+SIMAPI void WINAPI XEle_RedrawEle(HELE element, BOOL) {
     if (Element* e = elementOf(element)) ++e->redraws;
 }
 
