@@ -7,7 +7,7 @@
 #include <sstream>
 #include <vector>
 
-#include "sim_control.h"
+#include "testbed_control.h"
 #include "sim_ide.h"
 #include "snapshot.h"
 #include "toolkit/toolkit_state.h"
@@ -331,7 +331,7 @@ bool wait(Context&, const Arguments& a) {
 // The button with the tooltip `tooltip` (GBK) on any tool bar (the frame's
 // and the panes'), or 0.
 HELE toolButton(const std::string& tooltip) {
-    std::u16string wanted = gbkToUtf16(tooltip);
+    WString wanted = gbkToUtf16(tooltip);
     for (auto& [handle, object] : xc::toolkit().objects)
         if (object->type == XC_TOOLBAR)
             for (HELE child : static_cast<xc::Element*>(object.get())->children)
@@ -340,14 +340,14 @@ HELE toolButton(const std::string& tooltip) {
 }
 
 HELE linkerCombo() {
-    if (auto* e = xc::elementOf(xc::elementNamed(u"winToolBar0")))
+    if (auto* e = xc::elementOf(xc::elementNamed(ascii("winToolBar0"))))
         for (HELE child : e->children)
             if (xc::elementOf(child)->type == XC_COMBOBOX) return child;
     return nullptr;
 }
 
 HELE paneNamed(const std::string& caption) {
-    std::u16string wanted = gbkToUtf16(caption);
+    WString wanted = gbkToUtf16(caption);
     for (auto& [handle, object] : xc::toolkit().objects)
         if (object->type == XC_PANE && static_cast<xc::Pane*>(object.get())->text == wanted) return object->handle;
     return nullptr;
@@ -372,7 +372,7 @@ bool linker(Context&, const Arguments& a) {
     HELE combo = linkerCombo();
     if (!combo || a.words.size() != 2 || a.words[0] != "pick") return false;
     auto* c = static_cast<xc::ComboBox*>(xc::elementOf(combo));
-    std::u16string wanted = gbkToUtf16(utf8ToGbk(a.words[1]));
+    WString wanted = gbkToUtf16(utf8ToGbk(a.words[1]));
     for (size_t i = 0; i < c->items.size(); ++i)
         if (c->items[i] == wanted) {
             xc::userPickComboItem(combo, int(i));
@@ -400,9 +400,9 @@ bool pane(Context&, const Arguments& a) {
 
 // tab select|close|hover|leave|hover-close|leave-close LABEL: the user on the code page tab bar.
 bool tab(Context&, const Arguments& a) {
-    auto* bar = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(u"codePageTab")));
+    auto* bar = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
     if (!bar || a.words.size() < 2) return false;
-    std::u16string wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
     HELE label = nullptr;
     for (HELE candidate : bar->labels())
         if (xc::elementOf(candidate)->text == wanted) label = candidate;
@@ -430,7 +430,7 @@ bool watch(Context&, const Arguments& a) {
     long long row;
     if (a.words.size() != 2 || a.words[0] != "select" || !number(a.words[1], row) || row < 0 || row > INT_MAX)
         return false;
-    HELE list = xc::elementNamed(u"variableList");
+    HELE list = xc::elementNamed(ascii("variableList"));
     return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
 }
 
@@ -445,11 +445,11 @@ bool frame(Context&, const Arguments& a) {
         return true;
     }
     if (a.words[0] == "close-button") {
-        xc::userClick(xc::elementNamed(u"winClose"));
+        xc::userClick(xc::elementNamed(ascii("winClose")));
         return true;
     }
     if (a.words[0] == "project-button") {
-        xc::userClick(xc::elementNamed(u"proJectNameBtn"));
+        xc::userClick(xc::elementNamed(ascii("proJectNameBtn")));
         return true;
     }
     return false;

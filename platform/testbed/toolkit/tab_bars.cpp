@@ -34,7 +34,7 @@ TabBar* makeTabBar(int x, int y, int width, int height, HXCGUI parent) {
     return bar;
 }
 
-HELE addTabLabel(TabBar& bar, const std::u16string& text) {
+HELE addTabLabel(TabBar& bar, const WString& text) {
     Button* label = makeElement<Button>(XC_BUTTON, 0, 0, 80, bar.rect.bottom - bar.rect.top, bar.handle);
     label->text = text;
     label->buttonType = XC_BUTTON_TYPE_RADIO;
@@ -51,7 +51,7 @@ void selectTabLabel(TabBar& bar, int index) {
 }
 
 // A press on the close button: the bar tells its handlers, then drops the label.
-SIMAPI void userCloseTabLabel(HELE tabBar, int index) {
+TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index) {
     TabBar* bar = tabBarOf(tabBar);
     HELE close = bar ? closeButtonOf(labelAt(*bar, index)) : nullptr;
     Element* button = elementOf(close);
@@ -79,50 +79,51 @@ bool clickTabBarPart(HELE button) {
 
 }  // namespace trvsim::xc
 
+using namespace trvsim;
 using namespace trvsim::xc;
 
-SIMAPI void WINAPI XTabBar_EnableTile(HELE tabBar, BOOL tile) {
+TOOLKIT_API void WINAPI XTabBar_EnableTile(HELE tabBar, BOOL tile) {
     if (TabBar* t = tabBarOf(tabBar)) t->tile = tile;
 }
 
-SIMAPI void WINAPI XTabBar_SetLabelSpacing(HELE tabBar, int spacing) {
+TOOLKIT_API void WINAPI XTabBar_SetLabelSpacing(HELE tabBar, int spacing) {
     if (TabBar* t = tabBarOf(tabBar)) t->labelSpacing = spacing;
 }
 
-SIMAPI void WINAPI XTabBar_SetPadding(HELE tabBar, int left, int top, int right, int bottom) {
+TOOLKIT_API void WINAPI XTabBar_SetPadding(HELE tabBar, int left, int top, int right, int bottom) {
     if (TabBar* t = tabBarOf(tabBar)) t->labelPadding = {left, top, right, bottom};
 }
 
-SIMAPI void WINAPI XTabBar_EnableClose(HELE tabBar, BOOL enable) {
+TOOLKIT_API void WINAPI XTabBar_EnableClose(HELE tabBar, BOOL enable) {
     if (TabBar* t = tabBarOf(tabBar)) t->closeEnabled = enable;
 }
 
-SIMAPI int WINAPI XTabBar_AddLabel(HELE tabBar, const WCHAR* text) {
+TOOLKIT_API int WINAPI XTabBar_AddLabel(HELE tabBar, const WCHAR* text) {
     TabBar* t = tabBarOf(tabBar);
     return t ? indexOf(*t, addTabLabel(*t, textOf(text))) : -1;
 }
 
-SIMAPI int WINAPI XTabBar_GetLabelCount(HELE tabBar) {
+TOOLKIT_API int WINAPI XTabBar_GetLabelCount(HELE tabBar) {
     TabBar* t = tabBarOf(tabBar);
     return t ? int(t->labels().size()) : 0;
 }
 
-SIMAPI HELE WINAPI XTabBar_GetLabel(HELE tabBar, int index) {
+TOOLKIT_API HELE WINAPI XTabBar_GetLabel(HELE tabBar, int index) {
     TabBar* t = tabBarOf(tabBar);
     return t ? labelAt(*t, index) : nullptr;
 }
 
-SIMAPI HELE WINAPI XTabBar_GetLabelClose(HELE tabBar, int index) {
+TOOLKIT_API HELE WINAPI XTabBar_GetLabelClose(HELE tabBar, int index) {
     TabBar* t = tabBarOf(tabBar);
     return t ? closeButtonOf(labelAt(*t, index)) : nullptr;
 }
 
-SIMAPI int WINAPI XTabBar_GetindexByEle(HELE tabBar, HELE label) {
+TOOLKIT_API int WINAPI XTabBar_GetindexByEle(HELE tabBar, HELE label) {
     TabBar* t = tabBarOf(tabBar);
     return t ? indexOf(*t, label) : -1;
 }
 
-SIMAPI int WINAPI XTabBar_GetSelect(HELE tabBar) {
+TOOLKIT_API int WINAPI XTabBar_GetSelect(HELE tabBar) {
     TabBar* t = tabBarOf(tabBar);
     if (!t) return -1;
     std::vector<HELE> labels = t->labels();
@@ -130,11 +131,11 @@ SIMAPI int WINAPI XTabBar_GetSelect(HELE tabBar) {
     return at == labels.end() ? -1 : int(at - labels.begin());
 }
 
-SIMAPI void WINAPI XTabBar_SetSelect(HELE tabBar, int index) {
+TOOLKIT_API void WINAPI XTabBar_SetSelect(HELE tabBar, int index) {
     if (TabBar* t = tabBarOf(tabBar)) selectTabLabel(*t, index);
 }
 
-SIMAPI BOOL WINAPI XTabBar_DeleteLabel(HELE tabBar, int index) {
+TOOLKIT_API BOOL WINAPI XTabBar_DeleteLabel(HELE tabBar, int index) {
     TabBar* t = tabBarOf(tabBar);
     HELE label = t ? labelAt(*t, index) : nullptr;
     if (!label) return FALSE;

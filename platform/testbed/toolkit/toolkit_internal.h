@@ -14,7 +14,7 @@ namespace trvsim::xc {
 void requireInitialised(const char* function);
 HXCGUI addObject(std::unique_ptr<Object> object);
 std::string toGbk(const WCHAR* text);
-std::u16string textOf(const WCHAR* text);
+WString textOf(const WCHAR* text);
 // Reads a whole file named by a toolkit path (relative to the current directory).
 bool readFile(const WCHAR* path, std::string& content);
 // Reads and parses a whole XML file named by a toolkit path; false when it cannot be read or is not well-formed.
@@ -38,7 +38,7 @@ T* makeElement(int type, int x, int y, int width, int height, HXCGUI parent) {
 
 // A tab bar with its label area; a label with its close button when the bar has them.
 TabBar* makeTabBar(int x, int y, int width, int height, HXCGUI parent);
-HELE addTabLabel(TabBar& bar, const std::u16string& text);
+HELE addTabLabel(TabBar& bar, const WString& text);
 // Checks the label at `index` and unchecks the others (event 35 for each change).
 void selectTabLabel(TabBar& bar, int index);
 // A user's click on a tab label selects it; on a label's close button it

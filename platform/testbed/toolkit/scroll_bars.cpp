@@ -29,11 +29,12 @@ Element* scrollViewOf(HELE handle) {
 }  // namespace trvsim::xc
 
 using namespace trvsim;
+using namespace trvsim;
 using namespace trvsim::xc;
 
 // A range below 0 is taken as 0; a position past the new range moves back
 // to its end without an event.
-SIMAPI void WINAPI XSBar_SetRange(HELE scrollBar, int range) {
+TOOLKIT_API void WINAPI XSBar_SetRange(HELE scrollBar, int range) {
     ScrollBar* bar = elementAs<ScrollBar>(scrollBar, XC_SCROLLBAR);
     if (!bar) return;
     bar->range = std::max(range, 0);
@@ -41,7 +42,7 @@ SIMAPI void WINAPI XSBar_SetRange(HELE scrollBar, int range) {
 }
 
 // Moves to the position, kept within 0 and the range; TRUE when the bar moved.
-SIMAPI BOOL WINAPI XSBar_ScrollPos(HELE scrollBar, int position) {
+TOOLKIT_API BOOL WINAPI XSBar_ScrollPos(HELE scrollBar, int position) {
     ScrollBar* bar = elementAs<ScrollBar>(scrollBar, XC_SCROLLBAR);
     if (!bar) return FALSE;
     int target = std::clamp(position, 0, bar->range);
@@ -53,19 +54,19 @@ SIMAPI BOOL WINAPI XSBar_ScrollPos(HELE scrollBar, int position) {
 
 // Scroll views: a handle of any other type is ignored, as the toolkit does.
 
-SIMAPI void WINAPI XSView_ShowSBarH(HELE view, BOOL show) {
+TOOLKIT_API void WINAPI XSView_ShowSBarH(HELE view, BOOL show) {
     if (Element* e = scrollViewOf(view)) e->scrollView.showH = show;
 }
 
-SIMAPI void WINAPI XSView_ShowSBarV(HELE view, BOOL show) {
+TOOLKIT_API void WINAPI XSView_ShowSBarV(HELE view, BOOL show) {
     if (Element* e = scrollViewOf(view)) e->scrollView.showV = show;
 }
 
 // Shown bars appear only while the content does not fit.
-SIMAPI void WINAPI XSView_EnableAutoShowScrollBar(HELE view, BOOL enable) {
+TOOLKIT_API void WINAPI XSView_EnableAutoShowScrollBar(HELE view, BOOL enable) {
     if (Element* e = scrollViewOf(view)) e->scrollView.autoShow = enable;
 }
 
-SIMAPI void WINAPI XSView_SetScrollBarSize(HELE view, int size) {
+TOOLKIT_API void WINAPI XSView_SetScrollBarSize(HELE view, int size) {
     if (Element* e = scrollViewOf(view)) e->scrollView.barSize = size;
 }

@@ -40,32 +40,33 @@ bool selectRow(List* list, int row) {
 
 }  // namespace
 
-SIMAPI bool userSelectListRow(HELE list, int row) {
+TOOLKIT_API bool userSelectListRow(HELE list, int row) {
     List* l = listOf(list);
     return l && l->enabled && selectRow(l, row);
 }
 
 }  // namespace trvsim::xc
 
+using namespace trvsim;
 using namespace trvsim::xc;
 
 // List boxes
 
-SIMAPI BOOL WINAPI XListBox_SetItemTemplateXML(HELE listBox, const WCHAR* fileName) {
+TOOLKIT_API BOOL WINAPI XListBox_SetItemTemplateXML(HELE listBox, const WCHAR* fileName) {
     return loadItemTemplate(listBoxOf(listBox), fileName);
 }
 
-SIMAPI void WINAPI XListBox_SetItemHeightDefault(HELE listBox, int height, int selectedHeight) {
+TOOLKIT_API void WINAPI XListBox_SetItemHeightDefault(HELE listBox, int height, int selectedHeight) {
     setItemHeights(listBoxOf(listBox), height, selectedHeight);
 }
 
-SIMAPI void WINAPI XListBox_EnableMultiSel(HELE listBox, BOOL enable) {
+TOOLKIT_API void WINAPI XListBox_EnableMultiSel(HELE listBox, BOOL enable) {
     if (ListBox* box = listBoxOf(listBox)) box->multiSelect = enable;
 }
 
 // A new adapter starts empty, replacing any earlier one with its items. The
 // list box stands for its adapter.
-SIMAPI HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
+TOOLKIT_API HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
     ListBox* box = listBoxOf(listBox);
     if (!box) return nullptr;
     box->adapter = true;
@@ -75,22 +76,22 @@ SIMAPI HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
 }
 
 // The index of the new item; -1 without an adapter.
-SIMAPI int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
+TOOLKIT_API int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
     ListBox* box = listBoxOf(listBox);
     if (!box || !box->adapter) return -1;
     box->items.push_back(textOf(text));
     return int(box->items.size()) - 1;
 }
 
-SIMAPI void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
+TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
     if (ListBox* box = listBoxOf(listBox)) refreshItem(box, item, box->items.size());
 }
 
-SIMAPI void WINAPI XListBox_RefreshData(HELE listBox) {
+TOOLKIT_API void WINAPI XListBox_RefreshData(HELE listBox) {
     if (ListBox* box = listBoxOf(listBox)) ++box->dataRefreshes;
 }
 
-SIMAPI void WINAPI XListBox_DeleteItemAll(HELE listBox) {
+TOOLKIT_API void WINAPI XListBox_DeleteItemAll(HELE listBox) {
     if (ListBox* box = listBoxOf(listBox)) {
         box->items.clear();
         box->selected = -1;
@@ -99,24 +100,24 @@ SIMAPI void WINAPI XListBox_DeleteItemAll(HELE listBox) {
 
 // Lists
 
-SIMAPI BOOL WINAPI XList_SetItemTemplateXML(HELE list, const WCHAR* fileName) {
+TOOLKIT_API BOOL WINAPI XList_SetItemTemplateXML(HELE list, const WCHAR* fileName) {
     return loadItemTemplate(listOf(list), fileName);
 }
 
-SIMAPI void WINAPI XList_SetHeaderHeight(HELE list, int height) {
+TOOLKIT_API void WINAPI XList_SetHeaderHeight(HELE list, int height) {
     if (List* l = listOf(list)) l->headerHeight = height;
 }
 
-SIMAPI void WINAPI XList_EnableMultiSel(HELE list, BOOL enable) {
+TOOLKIT_API void WINAPI XList_EnableMultiSel(HELE list, BOOL enable) {
     if (List* l = listOf(list)) l->multiSelect = enable;
 }
 
-SIMAPI void WINAPI XList_SetItemHeightDefault(HELE list, int height, int selectedHeight) {
+TOOLKIT_API void WINAPI XList_SetItemHeightDefault(HELE list, int height, int selectedHeight) {
     setItemHeights(listOf(list), height, selectedHeight);
 }
 
 // The header adapter holds the columns. The list stands for it.
-SIMAPI HXCGUI WINAPI XList_CreateAdapterHeader(HELE list) {
+TOOLKIT_API HXCGUI WINAPI XList_CreateAdapterHeader(HELE list) {
     List* l = listOf(list);
     if (!l) return nullptr;
     if (l->headerAdapter) fail("replacing a list's header adapter is not simulated");
@@ -126,7 +127,7 @@ SIMAPI HXCGUI WINAPI XList_CreateAdapterHeader(HELE list) {
 
 // The data adapter holds the rows; a new one starts empty, replacing any
 // earlier one with its rows. The list stands for it.
-SIMAPI HXCGUI WINAPI XList_CreateAdapter(HELE list) {
+TOOLKIT_API HXCGUI WINAPI XList_CreateAdapter(HELE list) {
     List* l = listOf(list);
     if (!l) return nullptr;
     l->adapter = true;
@@ -137,7 +138,7 @@ SIMAPI HXCGUI WINAPI XList_CreateAdapter(HELE list) {
 
 // Adds a column after the others, with an empty cell in every row; its
 // index, or -1 without a header adapter.
-SIMAPI int WINAPI XList_AddColumnText(HELE list, int width, const WCHAR* name, const WCHAR* text) {
+TOOLKIT_API int WINAPI XList_AddColumnText(HELE list, int width, const WCHAR* name, const WCHAR* text) {
     List* l = listOf(list);
     if (!l || !l->headerAdapter) return -1;
     l->columns.push_back({width, textOf(name), textOf(text)});
@@ -147,32 +148,32 @@ SIMAPI int WINAPI XList_AddColumnText(HELE list, int width, const WCHAR* name, c
 
 // Appends a row with the text in column 0 and the other cells empty; its
 // index, or -1 without a data adapter or without a column to hold the text.
-SIMAPI int WINAPI XList_AddItemText(HELE list, const WCHAR* text) {
+TOOLKIT_API int WINAPI XList_AddItemText(HELE list, const WCHAR* text) {
     List* l = listOf(list);
     if (!l || !l->adapter || l->columns.empty()) return -1;
-    std::vector<std::u16string> row(l->columns.size());
+    std::vector<WString> row(l->columns.size());
     row[0] = textOf(text);
     l->rows.push_back(std::move(row));
     return int(l->rows.size()) - 1;
 }
 
-SIMAPI BOOL WINAPI XList_SetItemText(HELE list, int item, int column, const WCHAR* text) {
+TOOLKIT_API BOOL WINAPI XList_SetItemText(HELE list, int item, int column, const WCHAR* text) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return FALSE;
     l->rows[size_t(item)][size_t(column)] = textOf(text);
     return TRUE;
 }
 
-SIMAPI void WINAPI XList_RefreshItem(HELE list, int item) {
+TOOLKIT_API void WINAPI XList_RefreshItem(HELE list, int item) {
     if (List* l = listOf(list)) refreshItem(l, item, l->rows.size());
 }
 
-SIMAPI void WINAPI XList_RefreshData(HELE list) {
+TOOLKIT_API void WINAPI XList_RefreshData(HELE list) {
     if (List* l = listOf(list)) ++l->dataRefreshes;
 }
 
 // Later rows move up; the selection moves with its row, or goes with it.
-SIMAPI BOOL WINAPI XList_DeleteItem(HELE list, int item) {
+TOOLKIT_API BOOL WINAPI XList_DeleteItem(HELE list, int item) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size())) return FALSE;
     l->rows.erase(l->rows.begin() + item);
@@ -183,16 +184,16 @@ SIMAPI BOOL WINAPI XList_DeleteItem(HELE list, int item) {
     return TRUE;
 }
 
-SIMAPI void WINAPI XList_DeleteItemAll(HELE list) {
+TOOLKIT_API void WINAPI XList_DeleteItemAll(HELE list) {
     if (List* l = listOf(list)) {
         l->rows.clear();
         l->selected = -1;
     }
 }
 
-SIMAPI int WINAPI XList_GetSelectItem(HELE list) {
+TOOLKIT_API int WINAPI XList_GetSelectItem(HELE list) {
     List* l = listOf(list);
     return l ? l->selected : -1;
 }
 
-SIMAPI BOOL WINAPI XList_SetSelectItem(HELE list, int item) { return selectRow(listOf(list), item); }
+TOOLKIT_API BOOL WINAPI XList_SetSelectItem(HELE list, int item) { return selectRow(listOf(list), item); }

@@ -5,7 +5,7 @@
 // made to raise.
 #include <shlwapi.h>
 
-#include "sim_control.h"
+#include "testbed_control.h"
 #include "sim_ide.h"
 
 namespace trvsim {
@@ -24,12 +24,7 @@ void writeProgram(const std::string& path) {
             CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
         }
     }
-    HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    const char program[] = "MZ simulated program\n";
-    DWORD written;
-    WriteFile(file, program, sizeof program - 1, &written, nullptr);
-    CloseHandle(file);
+    writeProgramFile(path);
 }
 
 bool continuedAsHandled(const DEBUG_EVENT& event) {

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "sim_control.h"
+#include "testbed_control.h"
 #include "sim_ide.h"
 #include "toolkit/toolkit_state.h"
 
@@ -101,7 +101,7 @@ void toolkitPart(Snapshot& root) {
     }
 }
 
-std::string utf8(const std::u16string& text) { return gbkToUtf8(utf16ToGbk(text)); }
+std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
 // The top-level toolkit window of class "Tarvolin": the plug-in's frame.
 xc::WindowObject* shellFrame() {
@@ -113,7 +113,7 @@ xc::WindowObject* shellFrame() {
 
 std::string borderLook(xc::Element* area) {
     if (!area || area->bkInfo.empty()) return "none";
-    return area->bkInfo.find(u"@ID_COLOR_WinBugBd") != std::u16string::npos ? "debugging" : "normal";
+    return area->bkInfo.find(ascii("@ID_COLOR_WinBugBd")) != WString::npos ? "debugging" : "normal";
 }
 
 void toolBarPart(Snapshot& bars, const char* name) {
@@ -152,7 +152,7 @@ void framePart(Snapshot& root) {
     const char* positions[] = {"top", "bottom", "left", "right"};
     for (int i = 0; i < 4; ++i) borders.add(positions[i], borderLook(xc::elementOf(frame->bound[i])));
     borders.add("shadow", hex(frame->shadow.colour));
-    if (auto* button = xc::elementOf(xc::elementNamed(u"proJectNameBtn"))) {
+    if (auto* button = xc::elementOf(xc::elementNamed(ascii("proJectNameBtn")))) {
         Snapshot& project = part.object("project name button");
         project.add("text", utf8(button->text));
         project.add("tooltip", utf8(button->tooltip));
@@ -179,8 +179,8 @@ void framePart(Snapshot& root) {
 
 std::string closeButtonLook(const xc::Element* close) {
     if (!close) return "none";
-    std::string look = close->bkInfo.find(u"tabBarActClose") != std::u16string::npos  ? "current look"
-                       : close->bkInfo.find(u"tabBarNcClose") != std::u16string::npos ? "other look"
+    std::string look = close->bkInfo.find(ascii("tabBarActClose")) != WString::npos  ? "current look"
+                       : close->bkInfo.find(ascii("tabBarNcClose")) != WString::npos ? "other look"
                                                                                        : "no look";
     return std::string(close->visible ? "shown" : "hidden") + ", " + look + (close->enabled ? "" : ", disabled");
 }
@@ -190,7 +190,7 @@ void codePagesPart(Snapshot& root, const SimIde& ide) {
     Snapshot& pages = root.list("host pages");
     HWND active = ide.activePage();
     for (HWND page : ide.pages()) pages.add("", windowText(page) + (page == active ? " (active)" : ""));
-    auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(u"codePageTab")));
+    auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
     if (!tab) return;
     Snapshot& labels = root.list("code page tabs");
     for (HELE handle : tab->labels()) {
@@ -223,26 +223,26 @@ std::string joinedCells(const std::vector<std::string>& cells) {
 }
 
 template <class T>
-T* named(const char16_t* name) {
-    return dynamic_cast<T*>(xc::elementOf(xc::elementNamed(name)));
+T* named(const char* name) {
+    return dynamic_cast<T*>(xc::elementOf(xc::elementNamed(ascii(name))));
 }
 
 // What the output, help-tip, search and watch panes show.
 void panesPart(Snapshot& root) {
-    if (auto* tip = named<xc::Edit>(u"outTipHelpEdit")) addLines(root.list("help tip"), utf8(tip->text));
-    if (auto* output = named<xc::Edit>(u"outDbugTipEdit")) {
+    if (auto* tip = named<xc::Edit>("outTipHelpEdit")) addLines(root.list("help tip"), utf8(tip->text));
+    if (auto* output = named<xc::Edit>("outDbugTipEdit")) {
         Snapshot& part = root.object("output");
         part.add("wrapping", output->autoWrap);
         addLines(part.list("text"), utf8(output->text));
     }
-    const std::pair<const char16_t*, const char*> searchLists[] = {{u"searchResult1ListBox", "search results 1"},
-                                                                   {u"searchResult2ListBox", "search results 2"}};
+    const std::pair<const char*, const char*> searchLists[] = {{"searchResult1ListBox", "search results 1"},
+                                                                   {"searchResult2ListBox", "search results 2"}};
     for (auto [name, title] : searchLists)
         if (auto* box = named<xc::ListBox>(name)) {
             Snapshot& items = root.list(title);
             for (auto& item : box->items) items.add("", utf8(item));
         }
-    auto* watch = named<xc::List>(u"variableList");
+    auto* watch = named<xc::List>("variableList");
     if (!watch) return;
     Snapshot& part = root.object("watch list");
     Snapshot& columns = part.list("columns");
@@ -292,7 +292,7 @@ void debuggingPart(Snapshot& root, const SimIde& ide) {
             part.add("last stop", "process " + std::to_string(run.stoppedProcessId) + ": " +
                                       callResult(run.stopResult, run.stopError));
     }
-    if (auto* log = xc::elementOf(xc::elementNamed(u"outDbugHelpEdit"))) addLines(root.list("debug log"), utf8(log->text));
+    if (auto* log = xc::elementOf(xc::elementNamed(ascii("outDbugHelpEdit")))) addLines(root.list("debug log"), utf8(log->text));
 }
 
 void shellPart(Snapshot& root) {
@@ -379,9 +379,9 @@ void hostDrawingPart(Snapshot& root, const SimIde& ide) {
         windows.add("", created.className + " " + std::to_string(created.width) + " x " +
                             std::to_string(created.height) + " id " + std::to_string(created.id) + ": " +
                             createdWindowState(created.window));
-    for (const char16_t* name : {u"codeScrollBarV", u"codeScrollBarH"})
-        if (auto* bar = xc::elementAs<xc::ScrollBar>(xc::elementNamed(name), XC_SCROLLBAR))
-            part.add(utf8(name), "range " + std::to_string(bar->range) + ", position " + std::to_string(bar->position));
+    for (const char* name : {"codeScrollBarV", "codeScrollBarH"})
+        if (auto* bar = xc::elementAs<xc::ScrollBar>(xc::elementNamed(ascii(name)), XC_SCROLLBAR))
+            part.add(name, "range " + std::to_string(bar->range) + ", position " + std::to_string(bar->position));
 }
 
 std::string quoted(const std::string& text) {

@@ -20,11 +20,12 @@ Edit* editOf(HELE handle) {
 
 }  // namespace trvsim::xc
 
+using namespace trvsim;
 using namespace trvsim::xc;
 
 // Replaces the text of an edit or of a combo box's edit part; an edit's
 // caret, view and selection go back to the start.
-SIMAPI void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
+TOOLKIT_API void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
     if (Edit* e = editOf(edit)) {
         e->text = textOf(text);
         e->caret = e->scrolledTo = 0;
@@ -36,34 +37,34 @@ SIMAPI void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
 
 // Appends the text; the caret goes to the end. The selection stays: the text
 // before it is unchanged.
-SIMAPI void WINAPI XEdit_AddText(HELE edit, const WCHAR* text) {
+TOOLKIT_API void WINAPI XEdit_AddText(HELE edit, const WCHAR* text) {
     if (Edit* e = editOf(edit)) {
         e->text += textOf(text);
         e->caret = e->text.size();
     }
 }
 
-SIMAPI BOOL WINAPI XEdit_AutoScroll(HELE edit) {
+TOOLKIT_API BOOL WINAPI XEdit_AutoScroll(HELE edit) {
     Edit* e = editOf(edit);
     if (!e) return FALSE;
     e->scrolledTo = e->caret;
     return TRUE;
 }
 
-SIMAPI void WINAPI XEdit_EnableAutoWrap(HELE edit, BOOL enable) {
+TOOLKIT_API void WINAPI XEdit_EnableAutoWrap(HELE edit, BOOL enable) {
     if (Edit* e = editOf(edit)) e->autoWrap = enable;
 }
 
-SIMAPI void WINAPI XEdit_EnableMultiLine(HELE edit, BOOL enable) {
+TOOLKIT_API void WINAPI XEdit_EnableMultiLine(HELE edit, BOOL enable) {
     if (Edit* e = editOf(edit)) e->multiLine = enable;
 }
 
 // Read-only keeps the user from typing; the plug-in's own text changes still apply.
-SIMAPI void WINAPI XEdit_EnableReadOnly(HELE edit, BOOL enable) {
+TOOLKIT_API void WINAPI XEdit_EnableReadOnly(HELE edit, BOOL enable) {
     if (Edit* e = editOf(edit)) e->readOnly = enable;
 }
 
-SIMAPI BOOL WINAPI XEdit_SelectAll(HELE edit) {
+TOOLKIT_API BOOL WINAPI XEdit_SelectAll(HELE edit) {
     Edit* e = editOf(edit);
     if (!e) return FALSE;
     e->selectionStart = 0;

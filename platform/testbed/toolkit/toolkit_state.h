@@ -4,6 +4,8 @@
 
 #include <xcgui.h>
 
+#include "../testbed_control.h"
+
 #include <map>
 #include <memory>
 #include <string>
@@ -24,12 +26,12 @@ struct Object {
     Category category = Category::Other;
     HXCGUI handle{};
     std::map<int, std::vector<Handler>> events;
-    std::u16string bkInfo;  // the last background-info string given
+    WString bkInfo;  // the last background-info string given
     virtual ~Object() = default;
 };
 
 struct Font : Object {
-    std::u16string name;
+    WString name;
     int size = 0;
     int style = 0;
 };
@@ -47,9 +49,9 @@ struct BackgroundManager : Object {
 struct Element : Object {
     HXCGUI parent{};  // an element or a window
     std::vector<HELE> children;
-    std::u16string name;  // from its layout file
-    std::u16string text;
-    std::u16string tooltip;
+    WString name;  // from its layout file
+    WString text;
+    WString tooltip;
     RECT rect{};  // in the parent's client coordinates
     COLORREF textColour = 0;
     BYTE textAlpha = 255;
@@ -102,7 +104,7 @@ struct Edit : Element {
 // selection mode, the adapter, the selected item (-1: none) and the refreshes
 // asked for (item indexes in order, and full refreshes of the data).
 struct ItemView : Element {
-    std::u16string itemTemplate;
+    WString itemTemplate;
     int itemHeight = 0, selectedItemHeight = 0;
     bool multiSelect = true;
     bool adapter = false;
@@ -113,7 +115,7 @@ struct ItemView : Element {
 
 // A list box: one text per item.
 struct ListBox : ItemView {
-    std::vector<std::u16string> items;
+    std::vector<WString> items;
 };
 
 // A list: columns under a header, rows of cells (a row holds one cell per
@@ -121,17 +123,17 @@ struct ListBox : ItemView {
 struct List : ItemView {
     struct Column {
         int width;
-        std::u16string name, text;
+        WString name, text;
     };
     int headerHeight = 0;
     bool headerAdapter = false;
     std::vector<Column> columns;
-    std::vector<std::vector<std::u16string>> rows;
+    std::vector<std::vector<WString>> rows;
 };
 
 struct ComboBox : Element {
-    std::vector<std::u16string> items;
-    std::u16string itemTemplate;
+    std::vector<WString> items;
+    WString itemTemplate;
     bool adapter = false;
     bool editable = true;
 };
@@ -199,7 +201,7 @@ struct PaneGroup {
 
 // One XC_LoadResource or XC_LoadStyle call: the path as given and whether it loaded.
 struct LoadRecord {
-    std::u16string path;
+    WString path;
     bool loaded = false;
 };
 
@@ -207,23 +209,23 @@ struct Toolkit {
     bool initialised = false;
     int initCount = 0;
     int exitCount = 0;
-    std::u16string initText;
+    WString initText;
     DWORD uiThread = 0;
     HWND uiWindow{};  // serves XC_CallUiThread
     HFONTX defaultFont{};
     std::vector<LoadRecord> resourceLoads;
     std::vector<LoadRecord> styleLoads;
-    std::map<std::u16string, COLORREF> colours;    // resource file colours by name
-    std::map<std::u16string, std::string> images;  // resource file images: name to host path
-    std::vector<std::u16string> layoutsLoaded;     // files given to XC_LoadLayout that loaded
+    std::map<WString, COLORREF> colours;    // resource file colours by name
+    std::map<WString, std::string> images;  // resource file images: name to host path
+    std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
     std::map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
     UINT_PTR nextHandle = 0x00200010;
 };
 
-SIMAPI Toolkit& toolkit();
+TOOLKIT_API Toolkit& toolkit();
 // The live object behind a handle, or nullptr.
-SIMAPI Object* objectOf(HXCGUI handle);
+TOOLKIT_API Object* objectOf(HXCGUI handle);
 
 template <class T>
 T* objectAs(HXCGUI handle, Category category) {
@@ -241,7 +243,7 @@ T* elementAs(HXCGUI handle, int type) {
 }
 
 // The group a pane is docked in, or nullptr.
-SIMAPI PaneGroup* groupOf(HELE pane);
+TOOLKIT_API PaneGroup* groupOf(HELE pane);
 
 // Raises an event on an object as the toolkit does: its handlers in the order
 // of registration, each given the arguments and the "handled" flag, until one
@@ -267,23 +269,23 @@ bool raiseEvent(HXCGUI handle, int event, int* result, Arguments... arguments) {
 }
 
 // What a user does, for the simulated IDE's scenarios and for tests.
-SIMAPI void userClick(HELE button);
-SIMAPI void userHover(HELE element, bool enter);
+TOOLKIT_API void userClick(HELE button);
+TOOLKIT_API void userHover(HELE element, bool enter);
 // Brings the pane to the front of its group, as a click on its tab does.
-SIMAPI void userSelectPaneTab(HELE pane);
+TOOLKIT_API void userSelectPaneTab(HELE pane);
 // Picks item `index` of a combo box: drop-down (72), then selection (71).
-SIMAPI bool userPickComboItem(HELE combo, int index);
-SIMAPI HWINDOW userFloatPane(HELE pane);
+TOOLKIT_API bool userPickComboItem(HELE combo, int index);
+TOOLKIT_API HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
-SIMAPI void userCloseWindow(HWINDOW window);
-SIMAPI void userResizeElement(HELE element, int width, int height);
+TOOLKIT_API void userCloseWindow(HWINDOW window);
+TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 // Presses the close button of a tab bar's label: event 222, then the label goes.
-SIMAPI void userCloseTabLabel(HELE tabBar, int index);
+TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
-SIMAPI bool userSelectListRow(HELE list, int row);
+TOOLKIT_API bool userSelectListRow(HELE list, int row);
 
 // Lookups for the snapshot and tests.
-SIMAPI HELE elementNamed(const std::u16string& name);
-SIMAPI std::vector<HELE> panesOf(HWINDOW frame);
+TOOLKIT_API HELE elementNamed(const WString& name);
+TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame);
 
 }  // namespace trvsim::xc

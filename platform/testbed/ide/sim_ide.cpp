@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "host/library_descriptor.h"
-#include "sim_control.h"
+#include "testbed_control.h"
 #include "toolkit/toolkit_state.h"
 
 namespace trvsim {
@@ -91,9 +91,7 @@ SimIde::~SimIde() {
     destroyThreadWindows();
     if (xc::toolkit().initialised) XExitXCGUI();
     unloadPlugin();
-    clearJournal();
-    clearPaintedTexts();
-    clearBlackMoonCompiles();
+    clearRecords();
     if (current == this) current = nullptr;
 }
 
@@ -159,6 +157,7 @@ bool SimIde::loadPlugin() {
         module_ = nullptr;
         return false;
     }
+    observeModule(module_);
     descriptor_ = getNewInf();
     return true;
 }
@@ -175,11 +174,7 @@ INT_PTR SimIde::start() {
 
 bool SimIde::loadBlackMoon() {
     if (blackMoon_) return true;
-    HANDLE file = CreateFileA("lib\\BlackMoon.fne", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    const char marker[] = "TRVSIM-MODULE BlackMoon.fne\n";
-    DWORD written;
-    WriteFile(file, marker, sizeof marker - 1, &written, nullptr);
-    CloseHandle(file);
+    if (!installBlackMoon("lib\\BlackMoon.fne")) return false;
     blackMoon_ = LoadLibraryA("lib\\BlackMoon.fne");
     return blackMoon_ != nullptr;
 }

@@ -7,7 +7,7 @@
 
 #include <pugixml.hpp>
 
-#include "../sim_control.h"
+#include "../testbed_control.h"
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -53,7 +53,7 @@ int typeOfTag(const std::string& tag) {
     return XC_ERROR;
 }
 
-std::u16string attributeText(const pugi::xml_node& node, const char* name) {
+WString attributeText(const pugi::xml_node& node, const char* name) {
     return gbkToUtf16(utf8ToGbk(node.attribute(name).value()));
 }
 
@@ -133,7 +133,7 @@ HWINDOW windowOfElement(HXCGUI element) {
     return windowOf(at) ? at : nullptr;
 }
 
-SIMAPI HELE elementNamed(const std::u16string& name) {
+TOOLKIT_API HELE elementNamed(const WString& name) {
     for (HELE handle : namedElements())
         if (Element* e = elementOf(handle); e && e->name == name) return handle;
     return nullptr;
@@ -142,17 +142,18 @@ SIMAPI HELE elementNamed(const std::u16string& name) {
 }  // namespace trvsim::xc
 
 using namespace trvsim;
+using namespace trvsim;
 using namespace trvsim::xc;
 
 // Resources
 
-SIMAPI COLORREF WINAPI XRes_GetColor(const WCHAR* name) {
+TOOLKIT_API COLORREF WINAPI XRes_GetColor(const WCHAR* name) {
     auto& colours = toolkit().colours;
     auto it = colours.find(textOf(name));
     return it == colours.end() ? 0 : it->second;
 }
 
-SIMAPI HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
+TOOLKIT_API HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
     auto& images = toolkit().images;
     auto it = images.find(textOf(name));
     if (it == images.end()) return nullptr;
@@ -164,7 +165,7 @@ SIMAPI HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
 
 // Layouts
 
-SIMAPI HXCGUI WINAPI XC_LoadLayout(const WCHAR* fileName, HXCGUI parent) {
+TOOLKIT_API HXCGUI WINAPI XC_LoadLayout(const WCHAR* fileName, HXCGUI parent) {
     requireInitialised("XC_LoadLayout");
     pugi::xml_document document;
     if (!readXmlFile(fileName, document)) return nullptr;
@@ -176,7 +177,7 @@ SIMAPI HXCGUI WINAPI XC_LoadLayout(const WCHAR* fileName, HXCGUI parent) {
     return made;
 }
 
-SIMAPI HXCGUI WINAPI XC_GetObjectByName(const WCHAR* name) { return elementNamed(textOf(name)); }
+TOOLKIT_API HXCGUI WINAPI XC_GetObjectByName(const WCHAR* name) { return elementNamed(textOf(name)); }
 
 // Events
 
@@ -187,21 +188,21 @@ static BOOL registerHandler(HXCGUI handle, int event, void* handler, bool withHa
     return TRUE;
 }
 
-SIMAPI BOOL WINAPI XEle_RegEventC(HELE element, int event, void* handler) {
+TOOLKIT_API BOOL WINAPI XEle_RegEventC(HELE element, int event, void* handler) {
     return elementOf(element) && registerHandler(element, event, handler, false);
 }
-SIMAPI BOOL WINAPI XEle_RegEventC1(HELE element, int event, void* handler) {
+TOOLKIT_API BOOL WINAPI XEle_RegEventC1(HELE element, int event, void* handler) {
     return elementOf(element) && registerHandler(element, event, handler, true);
 }
-SIMAPI BOOL WINAPI XWnd_RegEventC(HWINDOW window, int event, void* handler) {
+TOOLKIT_API BOOL WINAPI XWnd_RegEventC(HWINDOW window, int event, void* handler) {
     return windowOf(window) && registerHandler(window, event, handler, false);
 }
-SIMAPI BOOL WINAPI XWnd_RegEventC1(HWINDOW window, int event, void* handler) {
+TOOLKIT_API BOOL WINAPI XWnd_RegEventC1(HWINDOW window, int event, void* handler) {
     return windowOf(window) && registerHandler(window, event, handler, true);
 }
 
 // Raises an event that carries no arguments of its own, as if the user had caused it.
-SIMAPI int WINAPI XEle_SendEvent(HELE element, HELE, int event, WPARAM wParam, LPARAM) {
+TOOLKIT_API int WINAPI XEle_SendEvent(HELE element, HELE, int event, WPARAM wParam, LPARAM) {
     if (!elementOf(element)) return 0;
     int result = 0;
     if (event == XE_SIZE)
@@ -213,17 +214,17 @@ SIMAPI int WINAPI XEle_SendEvent(HELE element, HELE, int event, WPARAM wParam, L
 
 // Backgrounds
 
-SIMAPI HBKM WINAPI XEle_GetBkManager(HELE element) {
+TOOLKIT_API HBKM WINAPI XEle_GetBkManager(HELE element) {
     Element* e = elementOf(element);
     return e ? backgroundOf(element, e->background) : nullptr;
 }
 
-SIMAPI HBKM WINAPI XWnd_GetBkManager(HWINDOW window) {
+TOOLKIT_API HBKM WINAPI XWnd_GetBkManager(HWINDOW window) {
     WindowObject* w = windowOf(window);
     return w ? backgroundOf(window, w->background) : nullptr;
 }
 
-SIMAPI int WINAPI XBkM_SetBkInfo(HBKM manager, const WCHAR* text) {
+TOOLKIT_API int WINAPI XBkM_SetBkInfo(HBKM manager, const WCHAR* text) {
     auto* m = dynamic_cast<BackgroundManager*>(objectOf(manager));
     Object* owner = m ? objectOf(m->owner) : nullptr;
     if (!owner) return 0;
@@ -233,50 +234,50 @@ SIMAPI int WINAPI XBkM_SetBkInfo(HBKM manager, const WCHAR* text) {
 
 // Elements
 
-SIMAPI HELE WINAPI XEle_Create(int x, int y, int width, int height, HXCGUI parent) {
+TOOLKIT_API HELE WINAPI XEle_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XEle_Create");
     return makeElement<Element>(XC_ELE, x, y, width, height, parent)->handle;
 }
 
-SIMAPI void WINAPI XEle_SetToolTip(HELE element, const WCHAR* text) {
+TOOLKIT_API void WINAPI XEle_SetToolTip(HELE element, const WCHAR* text) {
     if (Element* e = requireElement(element, "XEle_SetToolTip")) e->tooltip = textOf(text);
 }
 
-SIMAPI const WCHAR* WINAPI XEle_GetToolTip(HELE element) {
+TOOLKIT_API const WCHAR* WINAPI XEle_GetToolTip(HELE element) {
     Element* e = elementOf(element);
     return e ? e->tooltip.c_str() : nullptr;
 }
 
-SIMAPI void WINAPI XEle_SetTextColor(HELE element, COLORREF colour, BYTE alpha) {
+TOOLKIT_API void WINAPI XEle_SetTextColor(HELE element, COLORREF colour, BYTE alpha) {
     if (Element* e = requireElement(element, "XEle_SetTextColor")) {
         e->textColour = colour;
         e->textAlpha = alpha;
     }
 }
 
-SIMAPI void WINAPI XEle_SetPadding(HELE element, int left, int top, int right, int bottom) {
+TOOLKIT_API void WINAPI XEle_SetPadding(HELE element, int left, int top, int right, int bottom) {
     if (Element* e = requireElement(element, "XEle_SetPadding")) e->padding = {left, top, right, bottom};
 }
 
-SIMAPI void WINAPI XEle_GetPadding(HELE element, XCPaddingSize* padding) {
+TOOLKIT_API void WINAPI XEle_GetPadding(HELE element, XCPaddingSize* padding) {
     Element* e = requireElement(element, "XEle_GetPadding");
     if (e && padding) *padding = {e->padding.left, e->padding.top, e->padding.right, e->padding.bottom};
 }
 
-SIMAPI void WINAPI XEle_SetBorderSize(HELE element, int left, int top, int right, int bottom) {
+TOOLKIT_API void WINAPI XEle_SetBorderSize(HELE element, int left, int top, int right, int bottom) {
     if (Element* e = requireElement(element, "XEle_SetBorderSize")) e->border = {left, top, right, bottom};
 }
 
-SIMAPI void WINAPI XEle_SetMinSize(HELE element, int width, int height) {
+TOOLKIT_API void WINAPI XEle_SetMinSize(HELE element, int width, int height) {
     if (Element* e = requireElement(element, "XEle_SetMinSize")) e->minSize = {width, height};
 }
 
-SIMAPI void WINAPI XEle_SetDragBorder(HELE element, int borders) {
+TOOLKIT_API void WINAPI XEle_SetDragBorder(HELE element, int borders) {
     if (Element* e = requireElement(element, "XEle_SetDragBorder")) e->dragBorders = borders;
 }
 
 // A drag of `border` resizes `bound` too, keeping `space` between the two.
-SIMAPI void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE bound, int space) {
+TOOLKIT_API void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE bound, int space) {
     Element* e = requireElement(element, "XEle_SetDragBorderBindEle");
     if (!e || !requireElement(bound, "XEle_SetDragBorderBindEle")) return;
     e->dragBoundBorder = border;
@@ -284,59 +285,59 @@ SIMAPI void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE boun
     e->dragBoundSpace = space;
 }
 
-SIMAPI void WINAPI XEle_SetWidth(HELE element, int width) {
+TOOLKIT_API void WINAPI XEle_SetWidth(HELE element, int width) {
     if (Element* e = requireElement(element, "XEle_SetWidth")) e->rect.right = e->rect.left + width;
 }
 
-SIMAPI void WINAPI XEle_SetHeight(HELE element, int height) {
+TOOLKIT_API void WINAPI XEle_SetHeight(HELE element, int height) {
     if (Element* e = requireElement(element, "XEle_SetHeight")) e->rect.bottom = e->rect.top + height;
 }
 
-SIMAPI int WINAPI XEle_GetWidth(HELE element) {
+TOOLKIT_API int WINAPI XEle_GetWidth(HELE element) {
     Element* e = elementOf(element);
     return e ? e->rect.right - e->rect.left : 0;
 }
 
-SIMAPI int WINAPI XEle_GetHeight(HELE element) {
+TOOLKIT_API int WINAPI XEle_GetHeight(HELE element) {
     Element* e = elementOf(element);
     return e ? e->rect.bottom - e->rect.top : 0;
 }
 
-SIMAPI void WINAPI XEle_EnableMouseThrough(HELE element, BOOL enable) {
+TOOLKIT_API void WINAPI XEle_EnableMouseThrough(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_EnableMouseThrough")) e->mouseThrough = enable;
 }
 
-SIMAPI void WINAPI XEle_Enable(HELE element, BOOL enable) {
+TOOLKIT_API void WINAPI XEle_Enable(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_Enable")) e->enabled = enable;
 }
 
-SIMAPI void WINAPI XEle_ShowEle(HELE element, BOOL show) {
+TOOLKIT_API void WINAPI XEle_ShowEle(HELE element, BOOL show) {
     if (Element* e = requireElement(element, "XEle_ShowEle")) e->visible = show;
 }
 
-SIMAPI void WINAPI XEle_EnableCSS(HELE element, BOOL enable) {
+TOOLKIT_API void WINAPI XEle_EnableCSS(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_EnableCSS")) e->cssEnabled = enable;
 }
 
-SIMAPI void WINAPI XEle_EnableBkTransparent(HELE element, BOOL enable) {
+TOOLKIT_API void WINAPI XEle_EnableBkTransparent(HELE element, BOOL enable) {
     if (Element* e = requireElement(element, "XEle_EnableBkTransparent")) e->backgroundTransparent = enable;
 }
 
-SIMAPI BOOL WINAPI XEle_IsBkTransparent(HELE element) {
+TOOLKIT_API BOOL WINAPI XEle_IsBkTransparent(HELE element) {
     Element* e = elementOf(element);
     return e && e->backgroundTransparent;
 }
 
-SIMAPI void WINAPI XEle_RedrawEle(HELE element, BOOL) {
+TOOLKIT_API void WINAPI XEle_RedrawEle(HELE element, BOOL) {
     if (Element* e = elementOf(element)) ++e->redraws;
 }
 
-SIMAPI void WINAPI XEle_AdjustLayout(HELE element) {
+TOOLKIT_API void WINAPI XEle_AdjustLayout(HELE element) {
     if (Element* e = elementOf(element)) ++e->layoutAdjustments;
 }
 
 // The element's rectangle in the client coordinates of its window.
-SIMAPI void WINAPI XEle_GetWndClientRect(HELE element, RECT* rect) {
+TOOLKIT_API void WINAPI XEle_GetWndClientRect(HELE element, RECT* rect) {
     Element* e = elementOf(element);
     if (!e || !rect) return;
     *rect = {0, 0, e->rect.right - e->rect.left, e->rect.bottom - e->rect.top};
@@ -344,7 +345,7 @@ SIMAPI void WINAPI XEle_GetWndClientRect(HELE element, RECT* rect) {
 }
 
 // Moves a rectangle given in the element's client coordinates into its window's.
-SIMAPI void WINAPI XEle_RectClientToWndClient(HELE element, RECT* rect) {
+TOOLKIT_API void WINAPI XEle_RectClientToWndClient(HELE element, RECT* rect) {
     if (!rect) return;
     for (Element* e = elementOf(element); e; e = elementOf(e->parent)) {
         rect->left += e->rect.left;
@@ -354,61 +355,61 @@ SIMAPI void WINAPI XEle_RectClientToWndClient(HELE element, RECT* rect) {
     }
 }
 
-SIMAPI HXCGUI WINAPI XEle_GetParent(HELE element) {
+TOOLKIT_API HXCGUI WINAPI XEle_GetParent(HELE element) {
     Element* e = elementOf(element);
     return e ? e->parent : nullptr;
 }
 
-SIMAPI HELE WINAPI XEle_GetParentEle(HELE element) {
+TOOLKIT_API HELE WINAPI XEle_GetParentEle(HELE element) {
     Element* e = elementOf(element);
     return e && elementOf(e->parent) ? e->parent : nullptr;
 }
 
-SIMAPI int WINAPI XEle_GetChildCount(HELE element) { return elementOf(element) ? childCount(element) : 0; }
+TOOLKIT_API int WINAPI XEle_GetChildCount(HELE element) { return elementOf(element) ? childCount(element) : 0; }
 
-SIMAPI HXCGUI WINAPI XEle_GetChildByIndex(HELE element, int index) {
+TOOLKIT_API HXCGUI WINAPI XEle_GetChildByIndex(HELE element, int index) {
     return elementOf(element) ? childAt(element, index) : nullptr;
 }
 
-SIMAPI void WINAPI XEle_SetLayoutWidth(HXCGUI element, int mode, int width) {
+TOOLKIT_API void WINAPI XEle_SetLayoutWidth(HXCGUI element, int mode, int width) {
     if (Element* e = requireElement(element, "XEle_SetLayoutWidth")) {
         e->widthMode = mode;
         if (mode == XC_LAYOUT_SIZE_FIXED) e->rect.right = e->rect.left + width;
     }
 }
 
-SIMAPI void WINAPI XEle_SetLayoutHeight(HXCGUI element, int mode, int height) {
+TOOLKIT_API void WINAPI XEle_SetLayoutHeight(HXCGUI element, int mode, int height) {
     if (Element* e = requireElement(element, "XEle_SetLayoutHeight")) {
         e->heightMode = mode;
         if (mode == XC_LAYOUT_SIZE_FIXED) e->rect.bottom = e->rect.top + height;
     }
 }
 
-SIMAPI HELE WINAPI XLayout_Create(int x, int y, int width, int height, HXCGUI parent) {
+TOOLKIT_API HELE WINAPI XLayout_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XLayout_Create");
     return makeElement<Element>(XC_LAYOUT, x, y, width, height, parent)->handle;
 }
 
-SIMAPI void WINAPI XLayout_SetSpace(HELE layout, int space) {
+TOOLKIT_API void WINAPI XLayout_SetSpace(HELE layout, int space) {
     if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->space = space;
 }
 
-SIMAPI void WINAPI XLayout_SetPadding(HELE layout, int left, int top, int right, int bottom) {
+TOOLKIT_API void WINAPI XLayout_SetPadding(HELE layout, int left, int top, int right, int bottom) {
     if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->padding = {left, top, right, bottom};
 }
 
-SIMAPI void WINAPI XLayout_SetAlignV(HELE layout, int align) {
+TOOLKIT_API void WINAPI XLayout_SetAlignV(HELE layout, int align) {
     if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->alignV = align;
 }
 
-SIMAPI HXCGUI WINAPI XShapeText_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {
+TOOLKIT_API HXCGUI WINAPI XShapeText_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {
     requireInitialised("XShapeText_Create");
     Element* shape = makeElement<Element>(XC_SHAPE_TEXT, x, y, width, height, parent);
     shape->text = textOf(text);
     return shape->handle;
 }
 
-SIMAPI void WINAPI XShapeText_SetTextColor(HXCGUI shape, COLORREF colour, BYTE alpha) {
+TOOLKIT_API void WINAPI XShapeText_SetTextColor(HXCGUI shape, COLORREF colour, BYTE alpha) {
     if (Element* e = elementAs<Element>(shape, XC_SHAPE_TEXT)) {
         e->textColour = colour;
         e->textAlpha = alpha;
@@ -417,41 +418,41 @@ SIMAPI void WINAPI XShapeText_SetTextColor(HXCGUI shape, COLORREF colour, BYTE a
 
 // Buttons
 
-SIMAPI HELE WINAPI XBtn_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {
+TOOLKIT_API HELE WINAPI XBtn_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {
     requireInitialised("XBtn_Create");
     Button* button = makeElement<Button>(XC_BUTTON, x, y, width, height, parent);
     button->text = textOf(text);
     return button->handle;
 }
 
-SIMAPI void WINAPI XBtn_SetText(HELE button, const WCHAR* text) {
+TOOLKIT_API void WINAPI XBtn_SetText(HELE button, const WCHAR* text) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->text = textOf(text);
 }
 
-SIMAPI const WCHAR* WINAPI XBtn_GetText(HELE button) {
+TOOLKIT_API const WCHAR* WINAPI XBtn_GetText(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     return b ? b->text.c_str() : nullptr;
 }
 
-SIMAPI void WINAPI XBtn_SetIcon(HELE button, HIMAGE image) {
+TOOLKIT_API void WINAPI XBtn_SetIcon(HELE button, HIMAGE image) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->icon = image;
 }
 
-SIMAPI void WINAPI XBtn_SetIconDisable(HELE button, HIMAGE image) {
+TOOLKIT_API void WINAPI XBtn_SetIconDisable(HELE button, HIMAGE image) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->disabledIcon = image;
 }
 
-SIMAPI void WINAPI XBtn_SetType(HELE button, int type) {
+TOOLKIT_API void WINAPI XBtn_SetType(HELE button, int type) {
     if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->buttonType = type;
 }
 
-SIMAPI int WINAPI XBtn_GetType(HELE button) {
+TOOLKIT_API int WINAPI XBtn_GetType(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     return b ? b->buttonType : 0;
 }
 
 // Changes the check state; event 35 tells the change.
-SIMAPI BOOL WINAPI XBtn_SetCheck(HELE button, BOOL check) {
+TOOLKIT_API BOOL WINAPI XBtn_SetCheck(HELE button, BOOL check) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     if (!b) return FALSE;
     bool changed = b->checked != bool(check);
@@ -460,14 +461,14 @@ SIMAPI BOOL WINAPI XBtn_SetCheck(HELE button, BOOL check) {
     return TRUE;
 }
 
-SIMAPI BOOL WINAPI XBtn_IsCheck(HELE button) {
+TOOLKIT_API BOOL WINAPI XBtn_IsCheck(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     return b && b->checked;
 }
 
 // Tool bars
 
-SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
+TOOLKIT_API int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
     Element* bar = elementAs<Element>(toolBar, XC_TOOLBAR);
     if (!bar || !elementOf(element)) return -1;
     attachChild(toolBar, element, index);
@@ -477,16 +478,16 @@ SIMAPI int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index) {
 
 // Combo boxes (a combo box is an edit with a list)
 
-SIMAPI HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {
+TOOLKIT_API HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XComboBox_Create");
     return makeElement<ComboBox>(XC_COMBOBOX, x, y, width, height, parent)->handle;
 }
 
-SIMAPI void WINAPI XComboBox_EnableEdit(HELE combo, BOOL enable) {
+TOOLKIT_API void WINAPI XComboBox_EnableEdit(HELE combo, BOOL enable) {
     if (ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX)) c->editable = enable;
 }
 
-SIMAPI BOOL WINAPI XComboBox_SetItemTemplateXML(HELE combo, const WCHAR* fileName) {
+TOOLKIT_API BOOL WINAPI XComboBox_SetItemTemplateXML(HELE combo, const WCHAR* fileName) {
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
     std::string content;
     if (!c || !readFile(fileName, content)) return FALSE;
@@ -494,7 +495,7 @@ SIMAPI BOOL WINAPI XComboBox_SetItemTemplateXML(HELE combo, const WCHAR* fileNam
     return TRUE;
 }
 
-SIMAPI HXCGUI WINAPI XComboBox_CreateAdapter(HELE combo) {
+TOOLKIT_API HXCGUI WINAPI XComboBox_CreateAdapter(HELE combo) {
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
     if (!c) return nullptr;
     c->adapter = true;
@@ -510,33 +511,33 @@ static ComboBox* comboWithAdapter(HELE combo, const char* function) {
     return c;
 }
 
-SIMAPI BOOL WINAPI XComboBox_DeleteItemAll(HELE combo) {
+TOOLKIT_API BOOL WINAPI XComboBox_DeleteItemAll(HELE combo) {
     ComboBox* c = comboWithAdapter(combo, "XComboBox_DeleteItemAll");
     if (!c) return FALSE;
     c->items.clear();
     return TRUE;
 }
 
-SIMAPI int WINAPI XComboBox_AddItemText(HELE combo, const WCHAR* text) {
+TOOLKIT_API int WINAPI XComboBox_AddItemText(HELE combo, const WCHAR* text) {
     ComboBox* c = comboWithAdapter(combo, "XComboBox_AddItemText");
     if (!c) return -1;
     c->items.push_back(textOf(text));
     return int(c->items.size()) - 1;
 }
 
-SIMAPI const WCHAR* WINAPI XComboBox_GetItemText(HELE combo, int item, int column) {
+TOOLKIT_API const WCHAR* WINAPI XComboBox_GetItemText(HELE combo, int item, int column) {
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
     if (!c || column != 0 || item < 0 || size_t(item) >= c->items.size()) return nullptr;
     return c->items[size_t(item)].c_str();
 }
 
 // The combo box stands for its own adapter once it has one.
-SIMAPI HXCGUI WINAPI XComboBox_GetAdapter(HELE combo) {
+TOOLKIT_API HXCGUI WINAPI XComboBox_GetAdapter(HELE combo) {
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
     return c && c->adapter ? combo : nullptr;
 }
 
-SIMAPI int WINAPI XComboBox_GetCount(HELE combo) {
+TOOLKIT_API int WINAPI XComboBox_GetCount(HELE combo) {
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
     return c ? int(c->items.size()) : 0;
 }
@@ -545,7 +546,7 @@ SIMAPI int WINAPI XComboBox_GetCount(HELE combo) {
 
 namespace trvsim::xc {
 
-SIMAPI void userClick(HELE button) {
+TOOLKIT_API void userClick(HELE button) {
     Button* b = elementAs<Button>(button, XC_BUTTON);
     if (!b || !b->enabled) return;
     if (clickTabBarPart(button)) return;
@@ -554,11 +555,11 @@ SIMAPI void userClick(HELE button) {
     raiseEvent(button, XE_BUTTON_CLICK, nullptr);
 }
 
-SIMAPI void userHover(HELE element, bool enter) {
+TOOLKIT_API void userHover(HELE element, bool enter) {
     if (elementOf(element)) raiseEvent(element, enter ? XE_MOUSE_ENTER : XE_MOUSE_LEAVE, nullptr);
 }
 
-SIMAPI bool userPickComboItem(HELE combo, int index) {
+TOOLKIT_API bool userPickComboItem(HELE combo, int index) {
     if (!elementAs<ComboBox>(combo, XC_COMBOBOX)) return false;
     raiseEvent(combo, XE_COMBOBOX_POPUP, nullptr);
     ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
@@ -568,7 +569,7 @@ SIMAPI bool userPickComboItem(HELE combo, int index) {
     return true;
 }
 
-SIMAPI void userResizeElement(HELE element, int width, int height) {
+TOOLKIT_API void userResizeElement(HELE element, int width, int height) {
     Element* e = elementOf(element);
     if (!e) return;
     e->rect.right = e->rect.left + width;

@@ -3,7 +3,7 @@
 // floating in windows of their own.
 #include <algorithm>
 
-#include "../sim_control.h"
+#include "../testbed_control.h"
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -32,7 +32,7 @@ int CALLBACK tabClicked(HELE button, BOOL*) {
 }
 
 // A pane's tab: a button of the strip, or a label of the group's tab bar.
-void makeTab(HXCGUI parent, const std::u16string& caption) {
+void makeTab(HXCGUI parent, const WString& caption) {
     Button* tab;
     if (TabBar* bar = elementAs<TabBar>(parent, XC_TABBAR)) {
         tab = static_cast<Button*>(elementOf(addTabLabel(*bar, caption)));
@@ -78,27 +78,27 @@ void rebuildGroup(PaneGroup& group) {
     showFront(group);
 }
 
-SIMAPI PaneGroup* groupOf(HELE pane) {
+TOOLKIT_API PaneGroup* groupOf(HELE pane) {
     for (PaneGroup& group : toolkit().paneGroups)
         if (std::find(group.panes.begin(), group.panes.end(), pane) != group.panes.end()) return &group;
     return nullptr;
 }
 
-SIMAPI std::vector<HELE> panesOf(HWINDOW frame) {
+TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame) {
     std::vector<HELE> panes;
     for (auto& [handle, object] : toolkit().objects)
         if (object->type == XC_PANE && static_cast<Pane*>(object.get())->frame == frame) panes.push_back(object->handle);
     return panes;  // in creation order: handles only grow
 }
 
-SIMAPI void userSelectPaneTab(HELE pane) {
+TOOLKIT_API void userSelectPaneTab(HELE pane) {
     PaneGroup* group = groupOf(pane);
     if (!group || group->front == pane) return;
     group->front = pane;
     showFront(*group);
 }
 
-SIMAPI HWINDOW userFloatPane(HELE handle) {
+TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
     Pane* pane = elementAs<Pane>(handle, XC_PANE);
     PaneGroup* group = groupOf(handle);
     if (!pane || !group || !pane->shown) return nullptr;
@@ -118,7 +118,7 @@ SIMAPI HWINDOW userFloatPane(HELE handle) {
     return floating;
 }
 
-SIMAPI void userCloseWindow(HWINDOW window) {
+TOOLKIT_API void userCloseWindow(HWINDOW window) {
     WindowObject* w = windowOf(window);
     if (!w || raiseEvent(window, XWM_CLOSE, nullptr)) return;
     w = windowOf(window);
@@ -146,68 +146,69 @@ SIMAPI void userCloseWindow(HWINDOW window) {
 }  // namespace trvsim::xc
 
 using namespace trvsim;
+using namespace trvsim;
 using namespace trvsim::xc;
 
 // Windows
 
-SIMAPI void WINAPI XWnd_ShowWindow(HWINDOW window, int command) {
+TOOLKIT_API void WINAPI XWnd_ShowWindow(HWINDOW window, int command) {
     if (WindowObject* w = windowOf(window)) {
         w->shown = command;
         ShowWindow(w->hwnd, command);
     }
 }
 
-SIMAPI void WINAPI XWnd_SetMinimumSize(HWINDOW window, int width, int height) {
+TOOLKIT_API void WINAPI XWnd_SetMinimumSize(HWINDOW window, int width, int height) {
     if (WindowObject* w = windowOf(window)) w->minimumSize = {width, height};
 }
 
-SIMAPI void WINAPI XWnd_SetTransparentType(HWINDOW window, int type) {
+TOOLKIT_API void WINAPI XWnd_SetTransparentType(HWINDOW window, int type) {
     if (WindowObject* w = windowOf(window)) w->transparentType = type;
 }
 
-SIMAPI void WINAPI XWnd_SetTransparentAlpha(HWINDOW window, BYTE alpha) {
+TOOLKIT_API void WINAPI XWnd_SetTransparentAlpha(HWINDOW window, BYTE alpha) {
     if (WindowObject* w = windowOf(window)) w->transparentAlpha = alpha;
 }
 
-SIMAPI void WINAPI XWnd_SetLayoutSize(HWINDOW window, int left, int top, int right, int bottom) {
+TOOLKIT_API void WINAPI XWnd_SetLayoutSize(HWINDOW window, int left, int top, int right, int bottom) {
     if (WindowObject* w = windowOf(window)) w->layoutSize = {left, top, right, bottom};
 }
 
-SIMAPI void WINAPI XWnd_BindLayoutEle(HWINDOW window, int position, HELE element) {
+TOOLKIT_API void WINAPI XWnd_BindLayoutEle(HWINDOW window, int position, HELE element) {
     WindowObject* w = windowOf(window);
     if (!w || position < 0 || position > 3) return;
     w->bound[position] = elementOf(element) ? element : nullptr;
 }
 
-SIMAPI void WINAPI XWnd_SetShadowInfo(HWINDOW window, int size, int depth, int angle, BOOL rightAngle,
+TOOLKIT_API void WINAPI XWnd_SetShadowInfo(HWINDOW window, int size, int depth, int angle, BOOL rightAngle,
                                       COLORREF colour) {
     if (WindowObject* w = windowOf(window)) w->shadow = {size, depth, angle, rightAngle, colour};
 }
 
-SIMAPI void WINAPI XWnd_AdjustLayout(HWINDOW window) {
+TOOLKIT_API void WINAPI XWnd_AdjustLayout(HWINDOW window) {
     if (WindowObject* w = windowOf(window)) ++w->layoutAdjustments;
 }
 
-SIMAPI void WINAPI XWnd_RedrawWnd(HWINDOW window, BOOL) {
+TOOLKIT_API void WINAPI XWnd_RedrawWnd(HWINDOW window, BOOL) {
     if (WindowObject* w = windowOf(window)) ++w->redraws;
 }
 
-SIMAPI int WINAPI XWnd_GetChildCount(HWINDOW window) { return windowOf(window) ? childCount(window) : 0; }
+TOOLKIT_API int WINAPI XWnd_GetChildCount(HWINDOW window) { return windowOf(window) ? childCount(window) : 0; }
 
-SIMAPI HXCGUI WINAPI XWnd_GetChildByIndex(HWINDOW window, int index) {
+TOOLKIT_API HXCGUI WINAPI XWnd_GetChildByIndex(HWINDOW window, int index) {
     return windowOf(window) ? childAt(window, index) : nullptr;
 }
 
 // Frame windows and panes
 
-SIMAPI void WINAPI XFrameWnd_SetView(HWINDOW frame, HELE view) {
+TOOLKIT_API void WINAPI XFrameWnd_SetView(HWINDOW frame, HELE view) {
     WindowObject* w = windowOf(frame);
     if (!w || w->type != XC_FRAMEWINDOW || !elementOf(view)) return;
     w->view = view;
     if (elementOf(view)->parent != frame) attachChild(frame, view, -1);
 }
 
-SIMAPI BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int align) {
+TOOLKIT_API BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int align) {
     Pane* pane = elementAs<Pane>(handle, XC_PANE);
     if (!pane || pane->frame != frame || groupOf(handle) || align < 0 || align > 3) return FALSE;
     pane->dock = align;
@@ -215,7 +216,7 @@ SIMAPI BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int align
     return TRUE;
 }
 
-SIMAPI BOOL WINAPI XFrameWnd_MergePane(HWINDOW frame, HELE destination, HELE handle) {
+TOOLKIT_API BOOL WINAPI XFrameWnd_MergePane(HWINDOW frame, HELE destination, HELE handle) {
     Pane* pane = elementAs<Pane>(handle, XC_PANE);
     PaneGroup* group = groupOf(destination);
     if (!pane || pane->frame != frame || !group || group->frame != frame || groupOf(handle)) return FALSE;
@@ -226,14 +227,14 @@ SIMAPI BOOL WINAPI XFrameWnd_MergePane(HWINDOW frame, HELE destination, HELE han
     return TRUE;
 }
 
-SIMAPI void WINAPI XFrameWnd_SetPaneSplitBarColor(HWINDOW frame, COLORREF colour, BYTE alpha) {
+TOOLKIT_API void WINAPI XFrameWnd_SetPaneSplitBarColor(HWINDOW frame, COLORREF colour, BYTE alpha) {
     if (WindowObject* w = windowOf(frame)) {
         w->splitBarColour = colour;
         w->splitBarAlpha = alpha;
     }
 }
 
-SIMAPI HELE WINAPI XPane_Create(const WCHAR* title, int width, int height, HWINDOW frame) {
+TOOLKIT_API HELE WINAPI XPane_Create(const WCHAR* title, int width, int height, HWINDOW frame) {
     requireInitialised("XPane_Create");
     WindowObject* w = windowOf(frame);
     if (!w || w->type != XC_FRAMEWINDOW) return nullptr;
@@ -245,27 +246,27 @@ SIMAPI HELE WINAPI XPane_Create(const WCHAR* title, int width, int height, HWIND
     return handle;
 }
 
-SIMAPI void WINAPI XPane_HidePane(HELE pane) {
+TOOLKIT_API void WINAPI XPane_HidePane(HELE pane) {
     if (Pane* p = elementAs<Pane>(pane, XC_PANE)) p->shown = false;
 }
 
-SIMAPI void WINAPI XPane_ShowPane(HELE pane) {
+TOOLKIT_API void WINAPI XPane_ShowPane(HELE pane) {
     if (Pane* p = elementAs<Pane>(pane, XC_PANE)) p->shown = true;
 }
 
-SIMAPI BOOL WINAPI XPane_IsShowPane(HELE pane) {
+TOOLKIT_API BOOL WINAPI XPane_IsShowPane(HELE pane) {
     Pane* p = elementAs<Pane>(pane, XC_PANE);
     return p && p->shown;
 }
 
-SIMAPI void WINAPI XPane_SetView(HELE pane, HELE view) {
+TOOLKIT_API void WINAPI XPane_SetView(HELE pane, HELE view) {
     Pane* p = elementAs<Pane>(pane, XC_PANE);
     if (!p || !elementOf(view)) return;
     p->view = view;
     if (elementOf(view)->parent != pane) attachChild(pane, view, -1);
 }
 
-SIMAPI const WCHAR* WINAPI XPane_GetTitle(HELE pane) {
+TOOLKIT_API const WCHAR* WINAPI XPane_GetTitle(HELE pane) {
     Pane* p = elementAs<Pane>(pane, XC_PANE);
     return p ? p->text.c_str() : nullptr;
 }

@@ -8,7 +8,7 @@
 
 #include <pugixml.hpp>
 
-#include "../sim_control.h"
+#include "../testbed_control.h"
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -35,7 +35,7 @@ HXCGUI addObject(std::unique_ptr<Object> object) {
 }
 
 std::string toGbk(const WCHAR* text) { return text ? utf16ToGbk(text) : std::string(); }
-std::u16string textOf(const WCHAR* text) { return text ? std::u16string(text) : std::u16string(); }
+WString textOf(const WCHAR* text) { return text ? WString(text) : WString(); }
 
 bool readFile(const WCHAR* path, std::string& content) {
     std::string host = hostPathOf(toGbk(path));
@@ -106,12 +106,12 @@ void registerClass(const char* name, WNDPROC procedure) {
 
 }  // namespace
 
-SIMAPI Toolkit& toolkit() {
+TOOLKIT_API Toolkit& toolkit() {
     static Toolkit* instance = new Toolkit;
     return *instance;
 }
 
-SIMAPI Object* objectOf(HXCGUI handle) {
+TOOLKIT_API Object* objectOf(HXCGUI handle) {
     auto& objects = toolkit().objects;
     auto it = objects.find(reinterpret_cast<UINT_PTR>(handle));
     return it == objects.end() ? nullptr : it->second.get();
@@ -120,9 +120,10 @@ SIMAPI Object* objectOf(HXCGUI handle) {
 }  // namespace trvsim::xc
 
 using namespace trvsim;
+using namespace trvsim;
 using namespace trvsim::xc;
 
-SIMAPI BOOL WINAPI XInitXCGUI(const WCHAR* text) {
+TOOLKIT_API BOOL WINAPI XInitXCGUI(const WCHAR* text) {
     auto& tk = toolkit();
     if (tk.initialised) fail("XInitXCGUI called twice");
     registerClass(windowClass, windowProcedure);
@@ -132,14 +133,14 @@ SIMAPI BOOL WINAPI XInitXCGUI(const WCHAR* text) {
     tk.initialised = true;
     tk.initCount = inits;
     tk.exitCount = exits;
-    tk.initText = text ? text : u"";
+    tk.initText = textOf(text);
     tk.uiThread = GetCurrentThreadId();
-    tk.uiWindow = CreateWindowExW(0, gbkToUtf16(uiClass).c_str(), u"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
+    tk.uiWindow = CreateWindowExW(0, gbkToUtf16(uiClass).c_str(), WString().c_str(), WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr,
                                   nullptr);
     return TRUE;
 }
 
-SIMAPI void WINAPI XExitXCGUI() {
+TOOLKIT_API void WINAPI XExitXCGUI() {
     auto& tk = toolkit();
     requireInitialised("XExitXCGUI");
     std::vector<HWND> windows;
@@ -155,37 +156,37 @@ SIMAPI void WINAPI XExitXCGUI() {
     ++tk.exitCount;
 }
 
-SIMAPI HFONTX WINAPI XFont_Create2(const WCHAR* name, int size, int style) {
+TOOLKIT_API HFONTX WINAPI XFont_Create2(const WCHAR* name, int size, int style) {
     requireInitialised("XFont_Create2");
     auto font = std::make_unique<Font>();
     font->type = XC_FONT;
-    font->name = name ? name : u"";
+    font->name = textOf(name);
     font->size = size;
     font->style = style;
     return addObject(std::move(font));
 }
 
-SIMAPI void WINAPI XC_SetDefaultFont(HFONTX font) {
+TOOLKIT_API void WINAPI XC_SetDefaultFont(HFONTX font) {
     requireInitialised("XC_SetDefaultFont");
     Object* object = objectOf(font);
     if (object && object->type == XC_FONT) toolkit().defaultFont = font;
 }
 
-SIMAPI BOOL WINAPI XC_LoadResource(const WCHAR* fileName) {
+TOOLKIT_API BOOL WINAPI XC_LoadResource(const WCHAR* fileName) {
     requireInitialised("XC_LoadResource");
     auto& tk = toolkit();
-    LoadRecord record{fileName ? fileName : u"", false};
+    LoadRecord record{textOf(fileName), false};
     std::string content;
     pugi::xml_document document;
     if (readFile(fileName, content) && document.load_buffer(content.data(), content.size())) {
         pugi::xml_node root = document.child("resource");
         bool good = bool(root);
-        std::map<std::u16string, COLORREF> colours;
-        std::map<std::u16string, std::string> images;
+        std::map<WString, COLORREF> colours;
+        std::map<WString, std::string> images;
         std::string folder = hostPathOf(toGbk(fileName));
         folder = folder.substr(0, folder.rfind('/'));
         for (pugi::xml_node node : root.children()) {
-            std::u16string name = gbkToUtf16(utf8ToGbk(node.attribute("name").value()));
+            WString name = gbkToUtf16(utf8ToGbk(node.attribute("name").value()));
             if (std::string(node.name()) == "color") {
                 COLORREF colour;
                 good = good && !name.empty() && parseColour(node.attribute("value").value(), colour);
@@ -208,47 +209,47 @@ SIMAPI BOOL WINAPI XC_LoadResource(const WCHAR* fileName) {
     return record.loaded;
 }
 
-SIMAPI BOOL WINAPI XC_LoadStyle(const WCHAR* fileName) {
+TOOLKIT_API BOOL WINAPI XC_LoadStyle(const WCHAR* fileName) {
     requireInitialised("XC_LoadStyle");
     std::string content;
-    LoadRecord record{fileName ? fileName : u"", readFile(fileName, content)};
+    LoadRecord record{textOf(fileName), readFile(fileName, content)};
     toolkit().styleLoads.push_back(record);
     return record.loaded;
 }
 
-SIMAPI BOOL WINAPI XC_IsHWINDOW(HWINDOW window) { return objectAs<WindowObject>(window, Category::Window) != nullptr; }
+TOOLKIT_API BOOL WINAPI XC_IsHWINDOW(HWINDOW window) { return objectAs<WindowObject>(window, Category::Window) != nullptr; }
 
-SIMAPI BOOL WINAPI XC_IsHELE(HELE element) { return objectAs<Object>(element, Category::Element) != nullptr; }
+TOOLKIT_API BOOL WINAPI XC_IsHELE(HELE element) { return objectAs<Object>(element, Category::Element) != nullptr; }
 
-SIMAPI BOOL WINAPI XC_IsHXCGUI(HXCGUI handle, int type) {
+TOOLKIT_API BOOL WINAPI XC_IsHXCGUI(HXCGUI handle, int type) {
     Object* object = objectOf(handle);
     return object && object->type == type;
 }
 
-SIMAPI int WINAPI XObj_GetType(HXCGUI handle) {
+TOOLKIT_API int WINAPI XObj_GetType(HXCGUI handle) {
     Object* object = objectOf(handle);
     return object ? object->type : XC_ERROR;
 }
 
-SIMAPI INT_PTR WINAPI XC_CallUiThread(XCCallUiThreadRoutine routine, INT_PTR data) {
+TOOLKIT_API INT_PTR WINAPI XC_CallUiThread(XCCallUiThreadRoutine routine, INT_PTR data) {
     auto& tk = toolkit();
     if (!tk.initialised || !routine) fail("XC_CallUiThread without a started toolkit or routine");
     if (GetCurrentThreadId() == tk.uiThread) return routine(data);
     return SendMessageA(tk.uiWindow, callUiMessage, reinterpret_cast<WPARAM>(routine), data);
 }
 
-SIMAPI int WINAPI XC_AnsiToUnicode(const char* text, int length, WCHAR* out, int outLength) {
+TOOLKIT_API int WINAPI XC_AnsiToUnicode(const char* text, int length, WCHAR* out, int outLength) {
     return MultiByteToWideChar(CP_ACP, 0, text, length, out, outLength);
 }
 
-SIMAPI const char* WINAPI XC_wtoa(const WCHAR* text) {
+TOOLKIT_API const char* WINAPI XC_wtoa(const WCHAR* text) {
     thread_local std::string buffer;
     buffer = toGbk(text);
     return buffer.c_str();
 }
 
 // Loads an image file: PNG, BMP, ICO, GIF or JPEG, told by its first bytes.
-SIMAPI HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
+TOOLKIT_API HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
     requireInitialised("XImage_LoadFile");
     std::string content;
     if (!readFile(fileName, content)) return nullptr;
@@ -272,7 +273,7 @@ HWINDOW createWindow(int type, DWORD exStyle, DWORD style, const char* className
     registerClass(className, windowProcedure);
     // The toolkit's windows are Unicode windows.
     if (!(style & WS_CHILD)) style |= WS_POPUP;
-    std::u16string cls = gbkToUtf16(className);
+    WString cls = gbkToUtf16(className);
     HWND hwnd = CreateWindowExW(exStyle, cls.c_str(), textOf(title).c_str(), style | WS_CLIPCHILDREN, x, y, width,
                                 height, parent, nullptr, nullptr, nullptr);
     if (!hwnd) return nullptr;
@@ -285,28 +286,28 @@ HWINDOW createWindow(int type, DWORD exStyle, DWORD style, const char* className
 
 }  // namespace trvsim::xc
 
-SIMAPI HWINDOW WINAPI XWnd_Create(int x, int y, int width, int height, const WCHAR* title, HWND parent, int) {
+TOOLKIT_API HWINDOW WINAPI XWnd_Create(int x, int y, int width, int height, const WCHAR* title, HWND parent, int) {
     return createWindow(XC_WINDOW, 0, 0, windowClass, x, y, width, height, title, parent);
 }
 
-SIMAPI HWINDOW WINAPI XWnd_CreateEx(DWORD exStyle, DWORD style, const WCHAR* className, int x, int y, int width,
+TOOLKIT_API HWINDOW WINAPI XWnd_CreateEx(DWORD exStyle, DWORD style, const WCHAR* className, int x, int y, int width,
                                     int height, const WCHAR* title, HWND parent, int) {
     std::string cls = className && *className ? toGbk(className) : std::string(windowClass);
     return createWindow(XC_WINDOW, exStyle, style, cls.c_str(), x, y, width, height, title, parent);
 }
 
-SIMAPI HWINDOW WINAPI XFrameWnd_CreateEx(DWORD exStyle, DWORD style, const WCHAR* className, int x, int y, int width,
+TOOLKIT_API HWINDOW WINAPI XFrameWnd_CreateEx(DWORD exStyle, DWORD style, const WCHAR* className, int x, int y, int width,
                                          int height, const WCHAR* title, HWND parent, int) {
     std::string cls = className && *className ? toGbk(className) : std::string(windowClass);
     return createWindow(XC_FRAMEWINDOW, exStyle, style, cls.c_str(), x, y, width, height, title, parent);
 }
 
-SIMAPI HWND WINAPI XWnd_GetHWND(HWINDOW window) {
+TOOLKIT_API HWND WINAPI XWnd_GetHWND(HWINDOW window) {
     auto* object = objectAs<WindowObject>(window, Category::Window);
     return object ? object->hwnd : nullptr;
 }
 
-SIMAPI void WINAPI XWnd_CloseWindow(HWINDOW window) {
+TOOLKIT_API void WINAPI XWnd_CloseWindow(HWINDOW window) {
     auto* object = windowOf(window);
     if (object) SendMessageA(object->hwnd, WM_CLOSE, 0, 0);
 }

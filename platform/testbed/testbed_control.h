@@ -1,0 +1,117 @@
+// What the simulated IDE uses to set up and observe the platform it runs on.
+// Both platforms provide it: the simulated Win32 from its own state, the
+// Windows test bed by real means (the plug-in's imports replaced, programs
+// of our own standing in for Notepad, the debugged program and the BlackMoon
+// plug-in). The plug-in never sees this header.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "testbed_api.h"
+
+namespace trvsim {
+
+// UTF-16 text as the platform's wide functions take it.
+using WString = std::basic_string<WCHAR>;
+// An ASCII text (names of elements, resources) as UTF-16.
+inline WString ascii(const char* text) { return WString(text, text + std::char_traits<char>::length(text)); }
+
+// Files: the IDE's folder, seen by the plug-in as a Windows directory (GBK,
+// e.g. "C:\EIDE"), becomes the current directory. The simulated platform maps
+// that directory onto a host folder; on Windows both are the same folder.
+TESTBED_API void mapRunDirectory(const std::string& windowsPath, const std::string& hostFolder,
+                                 const std::string& executableName);
+TESTBED_API std::string runDirectory();  // the Windows path given above
+// Host path of a Windows path (relative ones against the current directory);
+// empty when the path lies outside the mapped directory.
+TESTBED_API std::string hostPathOf(const std::string& windowsPath);
+
+// Text conversion between the host code page (GBK) and UTF-8 / UTF-16.
+TESTBED_API std::string gbkToUtf8(const std::string& gbk);
+TESTBED_API std::string utf8ToGbk(const std::string& utf8);
+TESTBED_API WString gbkToUtf16(const std::string& gbk);
+TESTBED_API std::string utf16ToGbk(const WString& text);
+
+// Starts observing a module the IDE loaded (the plug-in): the threads it
+// starts, the message boxes it shows, the command lines it runs, the window
+// classes it registers. The simulated platform sees these for every module.
+TESTBED_API void observeModule(HMODULE module);
+// Pumps the calling thread's messages until every thread an observed module
+// started has ended or the time is up; true when none is left.
+TESTBED_API bool waitForThreads(DWORD milliseconds);
+// Pumps the calling thread's messages for the given time.
+TESTBED_API void pumpMessages(DWORD milliseconds);
+// Destroys every window of the calling thread and forgets the window classes
+// that observed modules registered (the system classes stay).
+TESTBED_API void destroyThreadWindows();
+// Forgets what was recorded of the IDE: texts drawn, BlackMoon compiles and
+// the platform's own records of window calls.
+TESTBED_API void clearRecords();
+
+// A Notepad window of another process, with its edit as first child.
+TESTBED_API HWND openNotepad(const std::string& titleGbk);
+TESTBED_API void closeNotepad(HWND notepad);
+
+// Message boxes shown, in order (the user presses OK).
+struct MessageBoxRecord {
+    std::string text;     // GBK
+    std::string caption;  // GBK
+    UINT type;
+};
+TESTBED_API std::vector<MessageBoxRecord> messageBoxes();
+// Command lines started with WinExec (GBK), in order; nothing is run.
+TESTBED_API std::vector<std::string> commandLines();
+
+// Programs started with CreateProcessA, and processes they started.
+// `debugger` is the thread debugging it (0: none).
+struct ProgramRecord {
+    DWORD processId;
+    DWORD threadId;
+    DWORD parentProcessId;  // 0 for a program started with CreateProcessA
+    std::string image;        // GBK Windows path of the program file; empty for a child
+    std::string commandLine;  // GBK
+    std::string currentDirectory;
+    DWORD debugger;
+    bool exited;
+};
+TESTBED_API std::vector<ProgramRecord> programs();
+// The program file the IDE "compiles" for a debugging run: written to the
+// Windows path given (GBK); false when it cannot be written.
+TESTBED_API bool writeProgramFile(const std::string& pathGbk);
+// Makes the running program raise a debug event for its debugger (the
+// thread debugging it takes it with WaitForDebugEvent): an exception with
+// its code and address, or one of the events 2 to 8 (`code` of the event).
+// False, and nothing raised, when that process is not being debugged.
+TESTBED_API bool postDebugEvent(const DEBUG_EVENT& event);
+// A process that a program starts; debugged by the program's debugger when
+// the program was started with DEBUG_PROCESS. Its id, or 0 when the program
+// is not running.
+TESTBED_API DWORD startChildProcess(DWORD parentProcessId);
+
+// Calls of the BlackMoon compile plug-in's compile routine (the code 0x16D0
+// bytes after the handle of "BlackMoon.fne", stdcall): the path text it was
+// given (GBK) and its second argument, in order. `installBlackMoon` puts the
+// plug-in's module file at the Windows path given.
+TESTBED_API bool installBlackMoon(const std::string& pathGbk);
+TESTBED_API std::vector<std::pair<std::string, INT_PTR>> blackMoonCompiles();
+
+// Drawing: texts drawn with TextOutA, in order, with the colours of their
+// device context (0 as window: the screen).
+struct PaintedText {
+    HWND window;
+    int x, y;
+    std::string text;  // GBK, the bytes drawn
+    COLORREF background, colour;
+};
+TESTBED_API std::vector<PaintedText> paintedTexts();
+// A bitmap resource of the executable, for LoadBitmapA: light grey, of this
+// size and colour depth. The Windows test bed's executable carries it.
+TESTBED_API void addBitmapResource(HMODULE module, int id, int width, int height, int bitsPerPixel);
+// Whether the window's procedure is another than its class's.
+TESTBED_API bool isSubclassed(HWND window);
+
+}  // namespace trvsim
