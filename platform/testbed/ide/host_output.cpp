@@ -1,6 +1,7 @@
 // The host's output bar: its output and help-tip edits, its two search lists
 // and its watch list, filled the way the host fills them: its own
 // SendMessageA calls to its controls.
+#include <windows.h>
 #include <commctrl.h>
 
 #include <cstdio>

@@ -1,5 +1,6 @@
 // The host's code pages, switch bar, completion popup and output tabs, driven
 // the way the host drives them: its own SendMessageA calls to its windows.
+#include <windows.h>
 #include <commctrl.h>
 
 #include "sim_ide.h"

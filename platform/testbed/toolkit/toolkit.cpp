@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <pugixml.hpp>
+#include <shlwapi.h>
 
 #include "../testbed_control.h"
 #include "toolkit_internal.h"
@@ -183,8 +184,8 @@ TOOLKIT_API BOOL WINAPI XC_LoadResource(const WCHAR* fileName) {
         bool good = bool(root);
         std::map<WString, COLORREF> colours;
         std::map<WString, std::string> images;
-        std::string folder = hostPathOf(toGbk(fileName));
-        folder = folder.substr(0, folder.rfind('/'));
+        std::string resourceFile = toGbk(fileName);
+        std::string folder = resourceFile.substr(0, PathFindFileNameA(resourceFile.c_str()) - resourceFile.c_str());
         for (pugi::xml_node node : root.children()) {
             WString name = gbkToUtf16(utf8ToGbk(node.attribute("name").value()));
             if (std::string(node.name()) == "color") {
@@ -194,7 +195,7 @@ TOOLKIT_API BOOL WINAPI XC_LoadResource(const WCHAR* fileName) {
             } else if (std::string(node.name()) == "image") {
                 std::string file = node.attribute("file").value();
                 good = good && !name.empty() && !file.empty();
-                if (good) images[name] = folder + "/" + file;
+                if (good) images[name] = hostPathOf(folder + utf8ToGbk(file));
             } else {
                 good = false;
             }

@@ -1,0 +1,40 @@
+# The Windows test bed: the toolkit stand-in as XCGUI.dll and the simulated
+# IDE as tarvolin-sim.exe, built for real Win32 and run under Wine with the
+# shipped Tarvolin.fne. It lands in build/windows/testbed, apart from the IDE
+# folder a user installs.
+set(TESTBED_DIR ${CMAKE_BINARY_DIR}/testbed)
+# pugixml from Debian's source package, unpacked by scripts/setup.
+set(PUGIXML_DIR ${CMAKE_SOURCE_DIR}/build/third_party/pugixml/src)
+if(NOT EXISTS ${PUGIXML_DIR}/pugixml.cpp)
+  message(FATAL_ERROR "pugixml sources missing in ${PUGIXML_DIR}: run scripts/setup")
+endif()
+
+# The test bed's modules share one C++ run-time library, as they share objects.
+add_library(testbed_options INTERFACE)
+target_link_libraries(testbed_options INTERFACE trv_warnings)
+target_include_directories(testbed_options INTERFACE platform/api platform/testbed ${PUGIXML_DIR})
+
+file(GLOB TOOLKIT_SOURCES CONFIGURE_DEPENDS platform/testbed/toolkit/*.cpp)
+add_library(XCGUI SHARED ${TOOLKIT_SOURCES} ${PUGIXML_DIR}/pugixml.cpp platform/testbed/windows/text_and_files.cpp)
+target_link_libraries(XCGUI PRIVATE testbed_options shlwapi)
+target_compile_definitions(XCGUI PRIVATE TRV_BUILDING_TOOLKIT)
+# Undecorated names, as the plug-in looks them up; the decorated ones for the IDE.
+target_link_options(XCGUI PRIVATE -Wl,--add-stdcall-alias)
+set_target_properties(XCGUI PROPERTIES PREFIX "" OUTPUT_NAME XCGUI
+  RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbed-lib)
+
+# The simulated IDE: its windows and behaviours, the scenario player and the
+# snapshot, with the Windows means of observing the IDE process.
+file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp apps/tarvolin-sim/*.cpp)
+file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
+add_executable(tarvolin-sim ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
+target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi)
+target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
+set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
+
+# The C++ run-time DLLs the test bed's modules share.
+foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll)
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE runtime_path
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(COPY ${runtime_path} DESTINATION ${TESTBED_DIR})
+endforeach()

@@ -1,0 +1,261 @@
+// How the Windows test bed observes the IDE process by real means: the
+// entries of an observed module's import table for calls that would leave
+// the process, wait for a person or outlive the IDE are replaced by
+// recorders that note the call (and pass it on where that is harmless).
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "testbed_control.h"
+
+namespace trvsim {
+
+namespace {
+
+struct Records {
+    std::string runDirectory;
+    std::vector<MessageBoxRecord> messageBoxes;
+    std::vector<std::string> commandLines;
+    std::vector<PaintedText> paintedTexts;
+    std::vector<HANDLE> threads;  // started by observed modules, not yet seen ended
+    std::vector<std::pair<std::string, HINSTANCE>> classes;  // registered by observed modules
+};
+
+Records& records() {
+    static Records instance;
+    return instance;
+}
+
+// Observed calls can come from other threads (the plug-in's watcher).
+CRITICAL_SECTION& recordsLock() {
+    static CRITICAL_SECTION lock = [] {
+        CRITICAL_SECTION made;
+        InitializeCriticalSection(&made);
+        return made;
+    }();
+    return lock;
+}
+
+struct Held {
+    Held() { EnterCriticalSection(&recordsLock()); }
+    ~Held() { LeaveCriticalSection(&recordsLock()); }
+};
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "windows test bed: %s\n", what);
+    std::abort();
+}
+
+int WINAPI recordMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
+    Held held;
+    records().messageBoxes.push_back({text ? text : "", caption ? caption : "", type});
+    return IDOK;
+}
+
+UINT WINAPI recordWinExec(LPCSTR commandLine, UINT) {
+    Held held;
+    records().commandLines.push_back(commandLine ? commandLine : "");
+    return 33;  // above 31: started
+}
+
+HANDLE WINAPI recordCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
+                                 LPTHREAD_START_ROUTINE routine, LPVOID parameter, DWORD flags, LPDWORD threadId) {
+    HANDLE thread = CreateThread(attributes, stackSize, routine, parameter, flags, threadId);
+    HANDLE kept = nullptr;
+    if (thread && DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &kept, SYNCHRONIZE, FALSE, 0)) {
+        Held held;
+        records().threads.push_back(kept);
+    }
+    return thread;
+}
+
+void noteClass(const std::string& name, HINSTANCE instance) {
+    Held held;
+    records().classes.emplace_back(name, instance);
+}
+
+ATOM WINAPI recordRegisterClassA(const WNDCLASSA* cls) {
+    ATOM atom = RegisterClassA(cls);
+    if (atom && HIWORD(cls->lpszClassName)) noteClass(cls->lpszClassName, cls->hInstance);
+    return atom;
+}
+
+ATOM WINAPI recordRegisterClassExA(const WNDCLASSEXA* cls) {
+    ATOM atom = RegisterClassExA(cls);
+    if (atom && HIWORD(cls->lpszClassName)) noteClass(cls->lpszClassName, cls->hInstance);
+    return atom;
+}
+
+ATOM WINAPI recordRegisterClassW(const WNDCLASSW* cls) {
+    ATOM atom = RegisterClassW(cls);
+    if (atom && HIWORD(cls->lpszClassName)) noteClass(utf16ToGbk(cls->lpszClassName), cls->hInstance);
+    return atom;
+}
+
+ATOM WINAPI recordRegisterClassExW(const WNDCLASSEXW* cls) {
+    ATOM atom = RegisterClassExW(cls);
+    if (atom && HIWORD(cls->lpszClassName)) noteClass(utf16ToGbk(cls->lpszClassName), cls->hInstance);
+    return atom;
+}
+
+// The text reaches the real function (and whatever replaced it); what was
+// drawn is read back from the device context it was drawn with.
+BOOL WINAPI recordTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+    BOOL drawn = TextOutA(dc, x, y, text, length);
+    if (drawn) {
+        Held held;
+        records().paintedTexts.push_back({WindowFromDC(dc), x, y, std::string(text, size_t(std::max(length, 0))),
+                                          GetBkColor(dc), GetTextColor(dc)});
+    }
+    return drawn;
+}
+
+struct Replacement {
+    const char* name;
+    void* recorder;
+};
+
+const Replacement replacements[] = {
+    {"MessageBoxA", reinterpret_cast<void*>(&recordMessageBox)},
+    {"WinExec", reinterpret_cast<void*>(&recordWinExec)},
+    {"CreateThread", reinterpret_cast<void*>(&recordCreateThread)},
+    {"RegisterClassA", reinterpret_cast<void*>(&recordRegisterClassA)},
+    {"RegisterClassExA", reinterpret_cast<void*>(&recordRegisterClassExA)},
+    {"RegisterClassW", reinterpret_cast<void*>(&recordRegisterClassW)},
+    {"RegisterClassExW", reinterpret_cast<void*>(&recordRegisterClassExW)},
+    {"TextOutA", reinterpret_cast<void*>(&recordTextOutA)},
+};
+
+void writePointer(void** slot, void* value) {
+    DWORD previous;
+    if (!VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &previous)) fail("cannot write an import table entry");
+    *slot = value;
+    VirtualProtect(slot, sizeof *slot, previous, &previous);
+}
+
+// Replaces the module's imports by name, through its import descriptors.
+void replaceImports(HMODULE module) {
+    auto* base = reinterpret_cast<BYTE*>(module);
+    auto* dos = reinterpret_cast<IMAGE_DOS_HEADER*>(base);
+    auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
+    const IMAGE_DATA_DIRECTORY& directory = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    if (!directory.VirtualAddress) return;
+    for (auto* import = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + directory.VirtualAddress); import->Name;
+         ++import) {
+        if (!import->OriginalFirstThunk) fail("an import table without names");
+        auto* names = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->OriginalFirstThunk);
+        auto* slots = reinterpret_cast<IMAGE_THUNK_DATA*>(base + import->FirstThunk);
+        for (; names->u1.AddressOfData; ++names, ++slots) {
+            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
+            auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
+            for (const Replacement& r : replacements)
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), r.name) == 0)
+                    writePointer(reinterpret_cast<void**>(&slots->u1.Function), r.recorder);
+        }
+    }
+}
+
+// Forgets the threads that have ended.
+size_t runningThreads() {
+    Held held;
+    auto& threads = records().threads;
+    std::erase_if(threads, [](HANDLE thread) {
+        bool ended = WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+        if (ended) CloseHandle(thread);
+        return ended;
+    });
+    return threads.size();
+}
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM found) {
+    reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+void mapRunDirectory(const std::string&, const std::string& hostFolder, const std::string&) {
+    if (!SetCurrentDirectoryA(hostFolder.c_str())) fail("cannot enter the run directory");
+    records().runDirectory = hostPathOf(".");
+    if (records().runDirectory.size() > 3 && records().runDirectory.back() == '\\')
+        records().runDirectory.pop_back();
+}
+
+std::string runDirectory() { return records().runDirectory; }
+
+void observeModule(HMODULE module) {
+    if (!module) fail("observing no module");
+    replaceImports(module);
+}
+
+void pumpMessages(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    MSG message;
+    for (;;) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+        DWORD passed = GetTickCount() - start;
+        if (passed >= milliseconds) break;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, milliseconds - passed, QS_ALLINPUT);
+    }
+}
+
+bool waitForThreads(DWORD milliseconds) {
+    DWORD start = GetTickCount();
+    while (runningThreads() > 0 && GetTickCount() - start < milliseconds) pumpMessages(10);
+    return runningThreads() == 0;
+}
+
+void destroyThreadWindows() {
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), collectWindow, reinterpret_cast<LPARAM>(&windows));
+    for (HWND window : windows)
+        if (IsWindow(window)) DestroyWindow(window);
+    Held held;
+    for (auto& [name, instance] : records().classes) UnregisterClassA(name.c_str(), instance);
+    records().classes.clear();
+}
+
+void clearRecords() {
+    Held held;
+    records().paintedTexts.clear();
+    records().messageBoxes.clear();
+    records().commandLines.clear();
+}
+
+std::vector<MessageBoxRecord> messageBoxes() {
+    Held held;
+    return records().messageBoxes;
+}
+
+std::vector<std::string> commandLines() {
+    Held held;
+    return records().commandLines;
+}
+
+std::vector<PaintedText> paintedTexts() {
+    Held held;
+    return records().paintedTexts;
+}
+
+// The executable carries the bitmap as a resource of its own (testbed.rc).
+void addBitmapResource(HMODULE module, int id, int width, int height, int bitsPerPixel) {
+    HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(2));  // RT_BITMAP
+    HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+    auto* header = loaded ? static_cast<const BITMAPINFOHEADER*>(LockResource(loaded)) : nullptr;
+    if (!header || header->biWidth != width || header->biHeight != height || header->biBitCount != bitsPerPixel)
+        fail("the executable lacks the bitmap resource the IDE has");
+}
+
+bool isSubclassed(HWND window) {
+    if (IsWindowUnicode(window))
+        return GetWindowLongPtrW(window, GWLP_WNDPROC) != LONG_PTR(GetClassLongPtrW(window, GCLP_WNDPROC));
+    return GetWindowLongPtrA(window, GWLP_WNDPROC) != LONG_PTR(GetClassLongPtrA(window, GCLP_WNDPROC));
+}
+
+}  // namespace trvsim
