@@ -1,6 +1,7 @@
 // The simulated Win32 layer where its behaviour is not trivial: thread
 // ownership of windows, sends served while pumping, subclassing, timers,
-// the mapped run directory, code pages and modules.
+// the z-order, parents and owners of windows and the desktop, the mapped run
+// directory, code pages and modules.
 #include <gtest/gtest.h>
 
 #include <windows.h>
