@@ -513,9 +513,8 @@ TEST_F(Controls, FindingAStringSearchesAfterTheStartAndWrapsAround) {
     }
 }
 
-TEST_F(Controls, TheComboListOpensClosesAndReportsSelections) {
+TEST_F(Controls, TheComboListIsAChildOfTheDesktopAndOpensOverEveryWindow) {
     HWND combo = make("ComboBox", CBS_DROPDOWNLIST, 24);
-    for (const char* text : {"one", "two"}) add(combo, CB_ADDSTRING, text);
     COMBOBOXINFO info{};
     info.cbSize = 52;
     if (sizeof(COMBOBOXINFO) != 52) {  // the record's own size only
@@ -524,39 +523,90 @@ TEST_F(Controls, TheComboListOpensClosesAndReportsSelections) {
     info.cbSize = sizeof info;
     ASSERT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ(info.hwndCombo, combo);
-    ASSERT_TRUE(IsWindow(info.hwndList));
-    EXPECT_NE(info.hwndList, combo);
-    EXPECT_EQ(GetWindowLongA(info.hwndList, GWL_ID), 1000);
+    EXPECT_EQ(info.hwndItem, combo) << "no edit field: the combo box shows the item itself";
+    HWND list = info.hwndList;
+    ASSERT_TRUE(IsWindow(list));
     EXPECT_LT(info.rcItem.right, info.rcButton.right);
     EXPECT_EQ(info.stateButton, 0u);
 
-    EXPECT_TRUE(SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0));
-    EXPECT_TRUE(SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0));
-    EXPECT_TRUE(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0));
-    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    char name[16];
+    GetClassNameA(list, name, sizeof name);
+    EXPECT_STREQ(name, "ComboLBox");
+    EXPECT_EQ(GetParent(list), GetDesktopWindow());
+    EXPECT_EQ(GetAncestor(list, GA_PARENT), GetDesktopWindow());
+    EXPECT_EQ(GetWindow(combo, GW_CHILD), nullptr);
+    EXPECT_EQ(GetWindow(list, GW_OWNER), nullptr);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_EQ(GetWindowLongA(list, GWL_ID), 1000);
+    EXPECT_FALSE(IsWindowVisible(list));
+
+    SetWindowPos(parent, nullptr, 100, 50, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(combo, CB_SHOWDROPDOWN, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(list));
+    EXPECT_EQ(GetWindow(GetDesktopWindow(), GW_CHILD), list);
+    EXPECT_TRUE(GetWindowLongA(list, GWL_EXSTYLE) & WS_EX_TOPMOST);
+    RECT box, dropped;
+    GetWindowRect(combo, &box);
+    GetWindowRect(list, &dropped);
+    EXPECT_EQ(dropped.left, box.left);
+    EXPECT_EQ(dropped.top, box.bottom);
+    EXPECT_EQ(dropped.right, box.right);
     SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.stateButton, DWORD(STATE_SYSTEM_PRESSED));
     SendMessageA(combo, CB_SHOWDROPDOWN, FALSE, 0);
-    EXPECT_FALSE(IsWindowVisible(info.hwndList));
-    EXPECT_EQ(heardCodes(), (std::vector<UINT>{CBN_DROPDOWN, CBN_CLOSEUP}));
+    EXPECT_FALSE(IsWindowVisible(list));
 
-    // What the plug-in does to make the host take a selection: the list's
-    // selection change, and the user's arrow keys.
-    heard.clear();
-    SendMessageA(combo, CB_SETCURSEL, 1, 0);
-    SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE), reinterpret_cast<LPARAM>(info.hwndList));
-    SendMessageA(combo, WM_KEYDOWN, VK_DOWN, 0);  // already the last item
-    SendMessageA(combo, WM_KEYDOWN, VK_UP, 0);
-    EXPECT_EQ(windowText(combo), "one");
-    SendMessageA(combo, WM_KEYDOWN, VK_UP, 0);  // already the first
-    EXPECT_EQ(heardCodes(), (std::vector<UINT>{CBN_SELCHANGE, CBN_SELCHANGE}));
-    for (auto& h : heard) {
-        EXPECT_EQ(h.from, combo);
-        EXPECT_EQ(h.id, UINT_PTR(ControlId));
-    }
-    HWND list = info.hwndList;
     DestroyWindow(combo);
     EXPECT_FALSE(IsWindow(list));
+}
+
+// What the parent hears as the list opens and closes and as items are chosen,
+// the ways the plug-in makes the host take a selection among them: the list's
+// selection change, with the list open or not, and the user's arrow keys.
+TEST_F(Controls, TheComboTellsItsParentOfTheListAndOfChoicesInWindowsOrder) {
+    struct Case {
+        const char* name;
+        std::vector<std::function<void(HWND combo, HWND list)>> steps;
+        std::vector<UINT> heard;
+        bool dropped;  // afterwards
+    };
+    auto show = [](BOOL open) {
+        return [=](HWND combo, HWND) { SendMessageA(combo, CB_SHOWDROPDOWN, open, 0); };
+    };
+    auto choose = [](int index) {
+        return [=](HWND combo, HWND list) {
+            SendMessageA(combo, CB_SETCURSEL, index, 0);
+            SendMessageA(combo, WM_COMMAND, MAKEWPARAM(1000, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+        };
+    };
+    auto key = [](WPARAM key) { return [=](HWND combo, HWND) { SendMessageA(combo, WM_KEYDOWN, key, 0); }; };
+    const Case cases[] = {
+        {"opened twice", {show(TRUE), show(TRUE)}, {CBN_DROPDOWN}, true},
+        {"closed without a choice", {show(TRUE), show(FALSE), show(FALSE)}, {CBN_DROPDOWN, CBN_SELENDCANCEL, CBN_CLOSEUP}, false},
+        {"a choice in the open list", {show(TRUE), choose(1)}, {CBN_DROPDOWN, CBN_SELENDOK, CBN_CLOSEUP, CBN_SELCHANGE}, false},
+        {"a choice with the list closed", {choose(1)}, {CBN_SELENDOK, CBN_SELCHANGE}, false},
+        // From no selection down to the first item, then past either end.
+        {"arrow keys", {key(VK_DOWN), key(VK_DOWN), key(VK_DOWN), key(VK_UP), key(VK_UP)}, {CBN_SELCHANGE, CBN_SELCHANGE, CBN_SELCHANGE}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND combo = make("ComboBox", CBS_DROPDOWNLIST, 24);
+        for (const char* text : {"one", "two"}) add(combo, CB_ADDSTRING, text);
+        COMBOBOXINFO info{};
+        info.cbSize = sizeof info;
+        SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        heard.clear();
+        for (auto& step : c.steps) step(combo, info.hwndList);
+        EXPECT_EQ(heardCodes(), c.heard);
+        for (auto& h : heard) {
+            EXPECT_EQ(h.from, combo);
+            EXPECT_EQ(h.id, UINT_PTR(ControlId));
+        }
+        EXPECT_EQ(SendMessageA(combo, CB_GETDROPPEDSTATE, 0, 0), c.dropped);
+        EXPECT_EQ(IsWindowVisible(info.hwndList), c.dropped);
+        DestroyWindow(combo);
+    }
 }
 
 TEST_F(Controls, ListBoxItemsSelectionAndTopRow) {
@@ -838,6 +888,11 @@ protected:
         return reinterpret_cast<HWND>(SendMessageA(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&page)));
     }
     HWND active() { return reinterpret_cast<HWND>(SendMessageA(client, WM_MDIGETACTIVE, 0, 0)); }
+    std::vector<HWND> zOrder() {
+        std::vector<HWND> pages;
+        for (HWND page = GetWindow(client, GW_CHILD); page; page = GetWindow(page, GW_HWNDNEXT)) pages.push_back(page);
+        return pages;
+    }
     HWND client{};
 };
 
@@ -871,25 +926,26 @@ TEST_F(MdiPages, ActivationTellsTheDeactivatedPageThenTheActivatedOne) {
     HWND b = open("b");
     HWND c = open("c");
     EXPECT_EQ(activations, (std::vector<Activation>{{a, nullptr, a}, {a, a, b}, {b, a, b}, {b, b, c}, {c, b, c}}));
+    EXPECT_EQ(zOrder(), (std::vector<HWND>{c, b, a})) << "a new page is activated, which brings it to the top";
     struct Step {
         const char* name;
         std::function<void()> act;
         HWND active;
         std::vector<Activation> heard;
+        std::vector<HWND> zOrder;  // the activation order
     };
     auto send = [&](UINT message, HWND page, LPARAM lParam = 0) {
         return [=, this] { SendMessageA(client, message, reinterpret_cast<WPARAM>(page), lParam); };
     };
-    // Order (last active first) before each step: c b a.
     const Step steps[] = {
-        {"activate a", send(WM_MDIACTIVATE, a), a, {{c, c, a}, {a, c, a}}},                // a c b
-        {"activate the active page", send(WM_MDIACTIVATE, a), a, {}},
-        {"next", send(WM_MDINEXT, nullptr), c, {{a, a, c}, {c, a, c}}},                   // c b a
-        {"previous", send(WM_MDINEXT, nullptr, 1), a, {{c, c, a}, {a, c, a}}},            // a c b
-        {"next after b", send(WM_MDINEXT, b), a, {}},                                     // wraps to a, the active one
-        {"destroy the active page", send(WM_MDIDESTROY, a), c, {{a, a, c}, {c, a, c}}},    // c b
-        {"destroy another page", send(WM_MDIDESTROY, b), c, {}},                          // c
-        {"destroy the last page", send(WM_MDIDESTROY, c), nullptr, {{c, c, nullptr}}},
+        {"activate a", send(WM_MDIACTIVATE, a), a, {{c, c, a}, {a, c, a}}, {a, c, b}},
+        {"activate the active page", send(WM_MDIACTIVATE, a), a, {}, {a, c, b}},
+        {"next: the page left goes to the bottom", send(WM_MDINEXT, nullptr), c, {{a, a, c}, {c, a, c}}, {c, b, a}},
+        {"previous: the bottom page", send(WM_MDINEXT, nullptr, 1), a, {{c, c, a}, {a, c, a}}, {a, c, b}},
+        {"next after b wraps to a, the active one", send(WM_MDINEXT, b), a, {}, {a, c, b}},
+        {"destroy the active page", send(WM_MDIDESTROY, a), c, {{a, a, c}, {c, a, c}}, {c, b}},
+        {"destroy another page", send(WM_MDIDESTROY, b), c, {}, {c}},
+        {"destroy the last page", send(WM_MDIDESTROY, c), nullptr, {{c, c, nullptr}}, {}},
     };
     for (auto& s : steps) {
         SCOPED_TRACE(s.name);
@@ -897,6 +953,7 @@ TEST_F(MdiPages, ActivationTellsTheDeactivatedPageThenTheActivatedOne) {
         s.act();
         EXPECT_EQ(active(), s.active);
         EXPECT_EQ(activations, s.heard);
+        EXPECT_EQ(zOrder(), s.zOrder);
     }
 }
 

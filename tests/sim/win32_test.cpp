@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "sim_control.h"
 #include "support/run_folder.h"
@@ -25,7 +29,7 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-HWND makeWindow(const char* title = "") {
+HWND makeWindow(const char* title = "", DWORD style = WS_OVERLAPPED, HWND parent = nullptr, DWORD exStyle = 0) {
     static bool registered = [] {
         WNDCLASSA cls{};
         cls.lpfnWndProc = recordingProcedure;
@@ -33,7 +37,7 @@ HWND makeWindow(const char* title = "") {
         return RegisterClassA(&cls) != 0;
     }();
     (void)registered;
-    return CreateWindowExA(0, "SimTestWindow", title, WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    return CreateWindowExA(exStyle, "SimTestWindow", title, style, 0, 0, 100, 100, parent, nullptr, nullptr, nullptr);
 }
 
 struct SendFromWorker {
@@ -122,13 +126,13 @@ TEST(SimWindows, TreeLookupsAndLayeredAttributes) {
     HWND top = makeWindow("顶层");
     HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 1, 1, top, reinterpret_cast<HMENU>(7), nullptr, nullptr);
     HWND second = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 1, 1, top, reinterpret_cast<HMENU>(7), nullptr, nullptr);
-    EXPECT_EQ(GetWindow(top, GW_CHILD), second);  // newest on top
-    EXPECT_EQ(GetWindow(second, GW_HWNDNEXT), first);
-    EXPECT_EQ(GetDlgItem(top, 7), second);
+    EXPECT_EQ(GetWindow(top, GW_CHILD), first);  // the first made is on top
+    EXPECT_EQ(GetWindow(first, GW_HWNDNEXT), second);
+    EXPECT_EQ(GetDlgItem(top, 7), first);
     EXPECT_EQ(GetDlgItem(top, 8), nullptr);
     EXPECT_EQ(FindWindowA("simtestwindow", "顶层"), top);
     EXPECT_EQ(FindWindowA("SimTestWindow", "其他"), nullptr);
-    EXPECT_EQ(FindWindowExA(top, nullptr, "Edit", ""), second);
+    EXPECT_EQ(FindWindowExA(top, nullptr, "Edit", ""), first);
 
     EXPECT_FALSE(SetLayeredWindowAttributes(top, 0, 0, LWA_COLORKEY));  // not a layered window yet
     SetWindowLongA(top, GWL_EXSTYLE, WS_EX_LAYERED);
@@ -147,6 +151,192 @@ TEST(SimWindows, TreeLookupsAndLayeredAttributes) {
     DestroyWindow(top);
     DestroyWindow(other);
     EXPECT_FALSE(IsWindow(first));
+}
+
+std::string titleOf(HWND window) {
+    char title[32] = "";
+    GetWindowTextA(window, title, sizeof title);
+    return title;
+}
+
+// Every window below `parent` as EnumChildWindows gives them.
+std::vector<HWND> enumeratedBelow(HWND parent) {
+    struct Found {
+        static BOOL CALLBACK add(HWND window, LPARAM list) {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        }
+    };
+    std::vector<HWND> found;
+    EnumChildWindows(parent, &Found::add, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The titles of the children of `parent` (only those in `among`, when given)
+// from the top of the z-order down. Every way of walking them must agree:
+// GetWindow's relations, FindWindowExA and EnumChildWindows' first level.
+std::string zOrder(HWND parent, const std::set<HWND>& among = {}) {
+    std::vector<HWND> walked, found, enumerated;
+    HWND first = GetWindow(parent, GW_CHILD), previous = nullptr;
+    for (HWND child = first; child; previous = child, child = GetWindow(child, GW_HWNDNEXT)) {
+        EXPECT_EQ(GetWindow(child, GW_HWNDPREV), previous);
+        EXPECT_EQ(GetWindow(child, GW_HWNDFIRST), first);
+        walked.push_back(child);
+    }
+    for (HWND child : walked) EXPECT_EQ(GetWindow(child, GW_HWNDLAST), walked.back());
+    for (HWND child = nullptr; (child = FindWindowExA(parent, child, nullptr, nullptr));) found.push_back(child);
+    EXPECT_EQ(found, walked);
+    for (HWND window : enumeratedBelow(parent))
+        if (GetAncestor(window, GA_PARENT) == parent) enumerated.push_back(window);
+    EXPECT_EQ(enumerated, walked);
+    std::string order;
+    for (HWND child : walked)
+        if (among.empty() || among.count(child)) order += (order.empty() ? "" : " ") + titleOf(child);
+    return order;
+}
+
+TEST(SimZOrder, ChildrenStackInCreationOrderAndSetWindowPosMovesThem) {
+    struct Case {
+        const char* name;
+        char window;
+        const char* after;  // "top", "bottom", a sibling's name, or "other": another parent's child
+        UINT flags;
+        const char* order;
+    };
+    const Case cases[] = {
+        {"to the top", 'c', "top", 0, "c a b d"},
+        {"to the bottom", 'a', "bottom", 0, "b c d a"},
+        {"below a sibling further down", 'a', "c", 0, "b c a d"},
+        {"below a sibling further up", 'd', "a", 0, "a d b c"},
+        {"below itself", 'b', "b", 0, "a b c d"},
+        {"below the sibling it is below", 'c', "b", 0, "a b c d"},
+        {"with SWP_NOZORDER", 'd', "top", SWP_NOZORDER, "a b c d"},
+        {"below a child of another parent", 'b', "other", 0, "a b c d"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND parent = makeWindow(), elsewhere = makeWindow();
+        std::map<std::string, HWND> named{
+            {"top", HWND_TOP}, {"bottom", HWND_BOTTOM}, {"other", makeWindow("other", WS_CHILD, elsewhere)}};
+        for (const char* name : {"a", "b", "c", "d"}) named[name] = makeWindow(name, WS_CHILD, parent);
+        ASSERT_EQ(zOrder(parent), "a b c d");
+        HWND window = named[std::string(1, c.window)];
+        EXPECT_TRUE(SetWindowPos(window, named.at(c.after), 5, 6, 7, 8, c.flags));
+        EXPECT_EQ(zOrder(parent), c.order);
+        RECT place;
+        GetWindowRect(window, &place);
+        EXPECT_EQ(place.right - place.left, std::string(c.after) == "other" ? 100 : 7)
+            << "a sibling of another parent stops the whole call";
+        DestroyWindow(parent);
+        DestroyWindow(elsewhere);
+    }
+}
+
+TEST(SimZOrder, TopmostWindowsStayAboveTheOtherTopLevelWindows) {
+    HWND n1 = makeWindow("n1"), n2 = makeWindow("n2"), t = makeWindow("t", WS_OVERLAPPED, nullptr, WS_EX_TOPMOST);
+    const std::set<HWND> mine{n1, n2, t};
+    auto topmost = [&] {
+        std::string names;
+        for (HWND w = GetWindow(GetDesktopWindow(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+            if (mine.count(w) && (GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+                names += (names.empty() ? "" : " ") + titleOf(w);
+        return names;
+    };
+    EXPECT_EQ(zOrder(GetDesktopWindow(), mine), "t n2 n1") << "a new window goes on top, below the topmost ones";
+    struct Step {
+        const char* name;
+        HWND window;
+        HWND after;
+        const char* order;
+        const char* topmost;
+    };
+    const Step steps[] = {
+        {"HWND_TOP stays below the topmost windows", n1, HWND_TOP, "t n1 n2", "t"},
+        {"HWND_TOPMOST", n2, HWND_TOPMOST, "n2 t n1", "n2 t"},
+        {"between two topmost windows", n1, n2, "n2 n1 t", "n2 n1 t"},
+        {"HWND_NOTOPMOST", n2, HWND_NOTOPMOST, "n1 t n2", "n1 t"},
+        {"HWND_NOTOPMOST on a window that is not topmost", n2, HWND_NOTOPMOST, "n1 t n2", "n1 t"},
+        {"below a window that is not topmost", n1, n2, "t n2 n1", "t"},
+        {"HWND_BOTTOM", t, HWND_BOTTOM, "n2 n1 t", ""},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        EXPECT_TRUE(SetWindowPos(s.window, s.after, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE));
+        EXPECT_EQ(zOrder(GetDesktopWindow(), mine), s.order);
+        EXPECT_EQ(topmost(), s.topmost);
+    }
+    SetWindowLongA(n2, GWL_EXSTYLE, WS_EX_TOPMOST);
+    EXPECT_EQ(topmost(), "") << "only the z-order makes a window topmost";
+    for (HWND w : mine) DestroyWindow(w);
+}
+
+TEST(SimWindows, ParentsOwnersAndTheDesktop) {
+    HWND desktop = GetDesktopWindow();
+    ASSERT_TRUE(IsWindow(desktop));
+    char name[16];
+    GetClassNameA(desktop, name, sizeof name);
+    EXPECT_STREQ(name, "#32769");
+    RECT screen;
+    GetWindowRect(desktop, &screen);
+    EXPECT_EQ(screen.right, GetSystemMetrics(SM_CXSCREEN));
+    EXPECT_EQ(GetAncestor(desktop, GA_PARENT), nullptr);
+    EXPECT_EQ(GetWindow(desktop, GW_HWNDNEXT), nullptr);
+    EXPECT_FALSE(DestroyWindow(desktop));
+
+    HWND main = makeWindow("main");
+    HWND child = makeWindow("child", WS_CHILD, main);
+    struct Case {
+        const char* name;
+        DWORD style;
+        HWND given;  // the parent passed to CreateWindowExA
+        HWND parent, getParent, owner, parentLong;
+    };
+    const Case cases[] = {
+        {"child", WS_CHILD, main, main, main, nullptr, main},
+        {"child of the desktop", WS_CHILD, desktop, desktop, desktop, nullptr, nullptr},
+        {"top-level window", WS_OVERLAPPED, nullptr, desktop, nullptr, nullptr, nullptr},
+        {"owned top-level window", WS_OVERLAPPED, main, desktop, nullptr, main, main},
+        {"popup given the desktop", WS_POPUP, desktop, desktop, nullptr, nullptr, nullptr},
+        {"popup", WS_POPUP, main, desktop, main, main, main},
+        {"popup given a child window: owned by its top-level window", WS_POPUP, child, desktop, main, main, main},
+        {"child and popup styles: a popup", WS_CHILD | WS_POPUP, main, desktop, main, main, main},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND made = makeWindow("made", c.style, c.given);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(GetAncestor(made, GA_PARENT), c.parent);
+        EXPECT_EQ(GetParent(made), c.getParent);
+        EXPECT_EQ(GetWindow(made, GW_OWNER), c.owner);
+        EXPECT_EQ(reinterpret_cast<HWND>(GetWindowLongPtrA(made, GWLP_HWNDPARENT)), c.parentLong);
+        EXPECT_FALSE(IsChild(desktop, made));
+        DestroyWindow(made);
+    }
+    SetLastError(0);
+    EXPECT_EQ(makeWindow("orphan", WS_CHILD, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_TLW_WITH_WSCHILD));
+
+    // IsChild follows WS_CHILD windows only; GA_ROOT follows every parent.
+    HWND grandchild = makeWindow("grandchild", WS_CHILD, child);
+    HWND popup = makeWindow("popup", WS_POPUP);
+    EXPECT_EQ(SetParent(popup, main), desktop);
+    EXPECT_EQ(GetWindow(main, GW_CHILD), popup) << "SetParent puts the window on top";
+    EXPECT_TRUE(IsChild(main, grandchild));
+    EXPECT_FALSE(IsChild(main, popup));
+    EXPECT_EQ(GetAncestor(grandchild, GA_ROOT), main);
+    EXPECT_EQ(GetAncestor(popup, GA_ROOT), main);
+
+    EXPECT_EQ(enumeratedBelow(main), (std::vector<HWND>{popup, child, grandchild})) << "each child, then its own children";
+
+    EXPECT_EQ(SetParent(child, nullptr), main);
+    EXPECT_EQ(GetAncestor(child, GA_PARENT), desktop);
+    EXPECT_EQ(GetParent(child), desktop) << "a WS_CHILD window of the desktop";
+    EXPECT_EQ(FindWindowExA(nullptr, nullptr, "SimTestWindow", "child"), child);
+    EXPECT_EQ(FindWindowExA(desktop, nullptr, "SimTestWindow", "child"), child);
+    DestroyWindow(child);
+    DestroyWindow(main);
+    EXPECT_FALSE(IsWindow(grandchild));
+    EXPECT_FALSE(IsWindow(popup));
 }
 
 TEST(SimWindows, UnsimulatedControlMessagesStopTheProcess) {

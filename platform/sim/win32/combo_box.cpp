@@ -1,7 +1,9 @@
 // The combo box, of the drop-down list kind: string items with their data, a
 // selection whose text is the window text, and a drop-down list window (class
-// "ComboLBox") that opens and closes with CB_SHOWDROPDOWN. The parent hears
-// of selection changes and of the list opening and closing through WM_COMMAND.
+// "ComboLBox") that opens and closes with CB_SHOWDROPDOWN. As on Windows, the
+// list is a child of the desktop, so that it can open over any window. The
+// parent hears of selection changes and of the list opening and closing
+// through WM_COMMAND, in the order Windows sends them.
 #include "controls.h"
 
 namespace trvsim {
@@ -37,31 +39,57 @@ LRESULT create(HWND window, const CREATESTRUCTA* creation) {
         controlNotSimulated(ComboClass, WM_CREATE, "combo boxes with an edit field");
     if ((style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) && !(style & CBS_HASSTRINGS))
         controlNotSimulated(ComboClass, WM_CREATE, "owner-drawn items without strings");
-    HWND list = CreateWindowExA(WS_EX_TOOLWINDOW, "ComboLBox", "", WS_POPUP | WS_BORDER | WS_VSCROLL, creation->x,
-                                creation->y + creation->cy, creation->cx, 0, window, nullptr, nullptr, nullptr);
+    // Made as the combo box's child, as the system makes it, then handed to the desktop.
+    DWORD listStyle = WS_CHILD | WS_BORDER | WS_CLIPSIBLINGS | LBS_COMBOBOX | LBS_HASSTRINGS | LBS_NOTIFY |
+                      (style & (WS_VSCROLL | CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE)) |
+                      ((style & CBS_SORT) ? LBS_SORT : 0);
+    HWND list = CreateWindowExW(WS_EX_TOOLWINDOW, u"ComboLBox", u"", listStyle, creation->x, creation->y + creation->cy,
+                                creation->cx, 0, window, reinterpret_cast<HMENU>(INT_PTR(ListControlId)), nullptr,
+                                nullptr);
     if (!list) return -1;
     withControl<ComboState>(window, 0, [&](Window&, ComboState& combo) {
         combo.list = list;
-        if (Window* w = findWindow(list)) w->id = ListControlId;
+        moveToParent(*findWindow(list), *findWindow(desktopWindow()));
         return 0;
     });
     return 0;
 }
 
-// CB_SHOWDROPDOWN: the parent hears CBN_DROPDOWN before the list opens and
-// CBN_CLOSEUP after it closes.
-LRESULT showDropDown(HWND window, bool show) {
-    bool changed = withControl<ComboState>(window, false, [&](Window&, ComboState& combo) {
-        return combo.dropped != show;
-    });
-    if (!changed) return TRUE;
-    if (show) commandParent(window, CBN_DROPDOWN);
+// Opens the list below the combo box, over every other window; the parent
+// hears CBN_DROPDOWN first.
+void dropDown(HWND window) {
+    commandParent(window, CBN_DROPDOWN);
+    RECT box{};
+    GetWindowRect(window, &box);
     withControl<ComboState>(window, 0, [&](Window&, ComboState& combo) {
-        combo.dropped = show;
-        if (Window* list = findWindow(combo.list)) list->style = show ? list->style | WS_VISIBLE : list->style & ~DWORD(WS_VISIBLE);
+        Window* list = findWindow(combo.list);
+        if (!list) return 0;
+        combo.dropped = true;
+        list->rect = {box.left, box.bottom, box.right, box.bottom + (list->rect.bottom - list->rect.top)};
+        list->style |= WS_VISIBLE;
+        placeInZOrder(*list, HWND_TOPMOST);
         return 0;
     });
-    if (!show) commandParent(window, CBN_CLOSEUP);
+}
+
+// Ends a choice: the parent hears CBN_SELENDOK for an item taken or
+// CBN_SELENDCANCEL for none, then the list closes if it was open and the
+// parent hears CBN_CLOSEUP.
+void rollUp(HWND window, bool taken) {
+    commandParent(window, taken ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    bool closed = withControl<ComboState>(window, false, [&](Window&, ComboState& combo) {
+        if (!combo.dropped) return false;
+        combo.dropped = false;
+        if (Window* list = findWindow(combo.list)) list->style &= ~DWORD(WS_VISIBLE);
+        return true;
+    });
+    if (closed) commandParent(window, CBN_CLOSEUP);
+}
+
+LRESULT showDropDown(HWND window, bool show) {
+    bool dropped = withControl<ComboState>(window, false, [&](Window&, ComboState& combo) { return combo.dropped; });
+    if (show && !dropped) dropDown(window);
+    if (!show && dropped) rollUp(window, false);
     return TRUE;
 }
 
@@ -159,6 +187,9 @@ LRESULT CALLBACK comboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             HWND list = withControl<ComboState>(window, HWND{}, [](Window&, ComboState& combo) { return combo.list; });
             if (reinterpret_cast<HWND>(lParam) != list) break;
             if (HIWORD(wParam) != LBN_SELCHANGE) controlNotSimulated(ComboClass, message, "this notification of its list");
+            // A choice in the list (the selection is the combo box's already) ends
+            // the choice and closes the list before the change is announced.
+            rollUp(window, true);
             commandParent(window, CBN_SELCHANGE);
             return 0;
         }

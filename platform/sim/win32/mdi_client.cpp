@@ -1,5 +1,7 @@
-// The MDI client: its pages (MDI children) in activation order, the active
-// page first. Activating a page sends WM_MDIACTIVATE (deactivated page,
+// The MDI client: its pages (MDI children), one of them active. Their order
+// among the client's children (the z-order) is the activation order: the
+// active page is brought to the top, and a page that WM_MDINEXT leaves goes to
+// the bottom. Activating a page sends WM_MDIACTIVATE (deactivated page,
 // activated page) to the page losing activation, then to the one gaining it.
 // Pages are numbered from the client's first child identifier in creation
 // order, without gaps.
@@ -14,7 +16,7 @@ namespace {
 const char* const MdiClass = "MDIClient";
 
 struct MdiState : ControlState {
-    std::vector<HWND> pages;  // active first, then in the order they were last active
+    std::vector<HWND> pages;  // in creation order
     HWND active{};
     UINT firstChildId = 0;
 
@@ -46,14 +48,15 @@ auto withPages(HWND client, Action action) {
     });
 }
 
+void placePage(HWND page, HWND insertAfter) { placeInZOrder(*findWindow(page), insertAfter); }
+
 void activate(HWND client, HWND page) {
     HWND previous{};
     bool changed = withPages(client, [&](MdiState& mdi) {
         if (!mdi.has(page) || mdi.active == page) return false;
         previous = mdi.active;
         mdi.active = page;
-        mdi.remove(page);
-        mdi.pages.insert(mdi.pages.begin(), page);
+        placePage(page, HWND_TOP);
         return true;
     });
     if (!changed) return;
@@ -61,14 +64,17 @@ void activate(HWND client, HWND page) {
     sendInternal(page, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(previous), reinterpret_cast<LPARAM>(page));
 }
 
-// The page after `page` in activation order (`forward`) or before it,
-// wrapping around, skipping hidden and disabled pages; null when none. Lock held.
-HWND neighbour(const MdiState& mdi, HWND page, bool forward) {
-    auto at = std::find(mdi.pages.begin(), mdi.pages.end(), page);
-    if (at == mdi.pages.end()) return nullptr;
-    size_t count = mdi.pages.size(), from = size_t(at - mdi.pages.begin());
+// The page below `page` in the z-order (`forward`) or above it, wrapping
+// around, skipping hidden and disabled pages; null when none. Lock held.
+HWND neighbour(HWND client, const MdiState& mdi, HWND page, bool forward) {
+    std::vector<HWND> order;
+    for (HWND child : findWindow(client)->children)
+        if (mdi.has(child)) order.push_back(child);
+    auto at = std::find(order.begin(), order.end(), page);
+    if (at == order.end()) return nullptr;
+    size_t count = order.size(), from = size_t(at - order.begin());
     for (size_t step = 1; step < count; ++step) {
-        HWND candidate = mdi.pages[(from + (forward ? step : count - step)) % count];
+        HWND candidate = order[(from + (forward ? step : count - step)) % count];
         Window* w = findWindow(candidate);
         if ((w->style & (WS_VISIBLE | WS_DISABLED)) == WS_VISIBLE) return candidate;
     }
@@ -105,7 +111,7 @@ LRESULT destroyPage(HWND client, HWND page) {
     if (!withPages(client, [&](MdiState& mdi) {
             if (!mdi.has(page)) return false;
             wasActive = mdi.active == page;
-            if (wasActive) successor = neighbour(mdi, page, true);
+            if (wasActive) successor = neighbour(client, mdi, page, true);
             return true;
         }))
         return 0;
@@ -126,21 +132,18 @@ LRESULT destroyPage(HWND client, HWND page) {
     return 0;
 }
 
-// WM_MDINEXT: activates the page after (or before) the given or active one;
-// going forward sends the page left behind to the end of the order.
+// WM_MDINEXT: activates the page below (or above) the given or active one;
+// going forward sends the page left behind to the bottom.
 LRESULT nextPage(HWND client, HWND from, bool backward) {
     HWND target = withPages(client, [&](MdiState& mdi) {
         if (!from) from = mdi.active;
-        return neighbour(mdi, from, !backward);
+        return neighbour(client, mdi, from, !backward);
     });
     if (!target) return 0;
     activate(client, target);
     if (!backward)
         withPages(client, [&](MdiState& mdi) {
-            if (mdi.has(from)) {
-                mdi.remove(from);
-                mdi.pages.push_back(from);
-            }
+            if (mdi.has(from)) placePage(from, HWND_BOTTOM);
             return 0;
         });
     return 0;

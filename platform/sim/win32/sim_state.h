@@ -34,7 +34,7 @@ struct Window {
     DWORD style = 0;
     DWORD exStyle = 0;
     int id = 0;
-    HWND parent{};  // 0 for top-level windows
+    HWND parent{};  // the desktop for top-level windows; 0 for the desktop only
     HWND owner{};
     std::vector<HWND> children;  // z-order, topmost first
     RECT rect{};                 // in the parent's client coordinates
@@ -124,8 +124,7 @@ struct State {
     std::mutex lock;
     std::condition_variable changed;  // any queue or kernel object changed
 
-    std::unordered_map<UINT_PTR, std::unique_ptr<Window>> windows;
-    std::vector<HWND> topLevel;  // z-order, topmost first
+    std::unordered_map<UINT_PTR, std::unique_ptr<Window>> windows;  // the desktop among them
     HWND foreground{};           // the last window brought to the foreground
     std::map<std::string, WindowClass> classes;  // key: lower-case name
     UINT_PTR nextWindowHandle = 0x10010;
@@ -144,6 +143,18 @@ State& state();
 
 // Lock-held helpers.
 Window* findWindow(HWND window);
+// The desktop window, parent of the top-level windows (a constant handle).
+HWND desktopWindow();
+// Whether the window is a top-level window: a child of the desktop.
+bool isTopLevel(const Window& w);
+// Moves a window among its siblings as SetWindowPos does with `insertAfter`
+// (HWND_TOP, HWND_BOTTOM, HWND_TOPMOST, HWND_NOTOPMOST or a sibling that is
+// not the window itself); also links a window not yet among its parent's
+// children. Topmost windows stay above the others of the top level.
+void placeInZOrder(Window& w, HWND insertAfter);
+// Makes the window the child of `parent` on top of its new siblings, as
+// SetParent does.
+void moveToParent(Window& w, Window& parent);
 ThreadQueue& currentQueue();  // creates the calling thread's queue on first use
 std::string lowerCase(std::string text);
 

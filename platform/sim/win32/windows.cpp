@@ -8,10 +8,36 @@
 
 namespace trvsim {
 
+namespace {
+
+constexpr UINT_PTR DesktopHandle = 0x10004;
+
+// The desktop covers the screen and belongs to no thread of this process:
+// messages sent to it go nowhere and it cannot be destroyed.
+void addDesktop(State& s) {
+    auto desktop = std::make_unique<Window>();
+    desktop->handle = reinterpret_cast<HWND>(DesktopHandle);
+    desktop->className = "#32769";
+    desktop->style = WS_POPUP | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+    desktop->rect = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    desktop->procedure = DefWindowProcA;
+    s.windows[DesktopHandle] = std::move(desktop);
+}
+
+}  // namespace
+
 State& state() {
-    static State* instance = new State;  // lives until the process ends
+    static State* instance = [] {  // lives until the process ends
+        auto* s = new State;
+        addDesktop(*s);
+        return s;
+    }();
     return *instance;
 }
+
+HWND desktopWindow() { return reinterpret_cast<HWND>(DesktopHandle); }
+
+bool isTopLevel(const Window& w) { return w.parent == desktopWindow(); }
 
 std::string lowerCase(std::string text) {
     for (char& c : text)
@@ -31,14 +57,20 @@ void journal(const char* call, HWND window, INT_PTR argument) {
 
 namespace {
 
-std::vector<HWND>& siblingsOf(State& s, Window& w) {
-    if (w.parent) return findWindow(w.parent)->children;
-    return s.topLevel;
+// The window's siblings with the window itself, in z-order; not for the desktop.
+std::vector<HWND>& siblingsOf(Window& w) { return findWindow(w.parent)->children; }
+
+void unlink(Window& w) {
+    auto& list = siblingsOf(w);
+    list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
 }
 
-void unlink(State& s, Window& w) {
-    auto& list = siblingsOf(s, w);
-    list.erase(std::remove(list.begin(), list.end(), w.handle), list.end());
+bool isTopmost(HWND window) { return findWindow(window)->exStyle & WS_EX_TOPMOST; }
+
+// The top-level window that holds `w`, or `w` itself.
+Window* topLevelOf(Window* w) {
+    while (w->parent && !isTopLevel(*w)) w = findWindow(w->parent);
+    return w;
 }
 
 bool sameText(const char* a, const std::string& b, bool ignoreCase) {
@@ -67,21 +99,56 @@ void destroyTree(HWND window) {
     for (HWND child : children) destroyTree(child);
     sendInternal(window, WM_NCDESTROY, 0, 0);
     std::lock_guard<std::mutex> held(state().lock);
-    auto& s = state();
     if (Window* w = findWindow(window)) {
-        unlink(s, *w);
-        s.windows.erase(reinterpret_cast<UINT_PTR>(window));
+        unlink(*w);
+        state().windows.erase(reinterpret_cast<UINT_PTR>(window));
     }
 }
 
 }  // namespace
+
+void placeInZOrder(Window& w, HWND insertAfter) {
+    auto& siblings = siblingsOf(w);
+    auto at = std::find(siblings.begin(), siblings.end(), w.handle);
+    bool linked = at != siblings.end();
+    if (insertAfter == HWND_NOTOPMOST) {
+        if (linked && !(w.exStyle & WS_EX_TOPMOST)) return;  // already below the topmost windows
+        w.exStyle &= ~DWORD(WS_EX_TOPMOST);
+        insertAfter = HWND_TOP;
+    }
+    if (linked) siblings.erase(at);
+    if (insertAfter == HWND_TOPMOST) {
+        w.exStyle |= WS_EX_TOPMOST;
+        siblings.insert(siblings.begin(), w.handle);
+    } else if (insertAfter == HWND_BOTTOM) {
+        w.exStyle &= ~DWORD(WS_EX_TOPMOST);
+        siblings.push_back(w.handle);
+    } else if (insertAfter == HWND_TOP) {
+        auto top = (w.exStyle & WS_EX_TOPMOST) ? siblings.begin()
+                                                : std::find_if_not(siblings.begin(), siblings.end(), isTopmost);
+        siblings.insert(top, w.handle);
+    } else {
+        auto next = siblings.insert(std::find(siblings.begin(), siblings.end(), insertAfter) + 1, w.handle) + 1;
+        // Below a window that is not topmost a window is not topmost; between two topmost ones it is.
+        if (!isTopmost(insertAfter))
+            w.exStyle &= ~DWORD(WS_EX_TOPMOST);
+        else if (next != siblings.end() && isTopmost(*next))
+            w.exStyle |= WS_EX_TOPMOST;
+    }
+}
+
+void moveToParent(Window& w, Window& parent) {
+    unlink(w);
+    w.parent = parent.handle;
+    placeInZOrder(w, HWND_TOP);
+}
 
 SIMAPI void destroyThreadWindows() {
     std::vector<HWND> mine;
     {
         std::lock_guard<std::mutex> held(state().lock);
         DWORD self = currentQueue().threadId;
-        for (HWND top : state().topLevel)
+        for (HWND top : findWindow(desktopWindow())->children)
             if (findWindow(top)->threadId == self) mine.push_back(top);
     }
     for (HWND window : mine) DestroyWindow(window);
@@ -146,8 +213,15 @@ HWND createWindow(Creation c, Describe describe) {
             setLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
-        Window* parentWindow = c.parent ? findWindow(c.parent) : nullptr;
-        if (c.parent && !parentWindow) {
+        // WS_CHILD alone makes a child of the parent given; any other window
+        // is top-level, owned by the top-level window of the parent given.
+        bool child = (c.style & (WS_CHILD | WS_POPUP)) == WS_CHILD;
+        if (child && !c.parent) {
+            setLastError(ERROR_TLW_WITH_WSCHILD);
+            return nullptr;
+        }
+        Window* parentWindow = findWindow(c.parent ? c.parent : desktopWindow());
+        if (!parentWindow) {
             setLastError(ERROR_INVALID_WINDOW_HANDLE);
             return nullptr;
         }
@@ -167,15 +241,17 @@ HWND createWindow(Creation c, Describe describe) {
         if (c.x == CW_USEDEFAULT) c.x = c.y = 0;
         if (c.width == CW_USEDEFAULT) c.width = c.height = 0;
         w->rect = {c.x, c.y, c.x + c.width, c.y + c.height};
-        if ((c.style & WS_CHILD) && parentWindow) {
+        if (child) {
             w->parent = c.parent;
             w->id = int(reinterpret_cast<INT_PTR>(c.menu));
-            parentWindow->children.insert(parentWindow->children.begin(), handle);
         } else {
-            w->owner = c.parent;
-            s.topLevel.insert(s.topLevel.begin(), handle);
+            w->parent = desktopWindow();
+            if (parentWindow->handle != desktopWindow()) w->owner = topLevelOf(parentWindow)->handle;
         }
+        Window& added = *w;
         s.windows[reinterpret_cast<UINT_PTR>(handle)] = std::move(w);
+        // A child starts below its siblings, a top-level window above the others.
+        placeInZOrder(added, child ? HWND_BOTTOM : HWND_TOP);
     }
     auto create = describe(c);
     if (!sendInternal(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create)) ||
@@ -247,13 +323,11 @@ SIMAPI BOOL WINAPI IsWindowVisible(HWND window) {
     return findWindow(window) != nullptr;
 }
 
+// Only WS_CHILD windows lead up to a parent here, and the desktop is none.
 SIMAPI BOOL WINAPI IsChild(HWND parent, HWND window) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    while (w && w->parent) {
-        if (w->parent == parent) return TRUE;
-        w = findWindow(w->parent);
-    }
+    for (Window* w = findWindow(window); w && (w->style & WS_CHILD); w = findWindow(w->parent))
+        if (w->parent == parent) return parent != desktopWindow();
     return FALSE;
 }
 
@@ -294,7 +368,7 @@ static LONG_PTR windowLong(HWND window, int index, bool pointerSized) {
             if (!pointerSized && sizeof(LONG_PTR) != sizeof(LONG)) break;  // no room in a LONG on 64-bit
             if (index == GWL_WNDPROC) return reinterpret_cast<LONG_PTR>(w->procedure);
             if (index == GWL_HINSTANCE) return reinterpret_cast<LONG_PTR>(w->instance);
-            return reinterpret_cast<LONG_PTR>(w->parent ? w->parent : w->owner);
+            return reinterpret_cast<LONG_PTR>(isTopLevel(*w) ? w->owner : w->parent);
     }
     setLastError(ERROR_INVALID_PARAMETER);
     return 0;
@@ -310,7 +384,11 @@ static LONG_PTR setWindowLong(HWND window, int index, LONG_PTR value, bool point
     LONG_PTR previous;
     switch (index) {
         case GWL_STYLE: previous = LONG(w->style); w->style = DWORD(value); journal("SetWindowLong GWL_STYLE", window, value); return previous;
-        case GWL_EXSTYLE: previous = LONG(w->exStyle); w->exStyle = DWORD(value); journal("SetWindowLong GWL_EXSTYLE", window, value); return previous;
+        case GWL_EXSTYLE:  // WS_EX_TOPMOST changes only with the z-order (SetWindowPos)
+            previous = LONG(w->exStyle);
+            w->exStyle = (DWORD(value) & ~DWORD(WS_EX_TOPMOST)) | (w->exStyle & WS_EX_TOPMOST);
+            journal("SetWindowLong GWL_EXSTYLE", window, value);
+            return previous;
         case GWL_ID: previous = w->id; w->id = int(value); return previous;
         case GWL_USERDATA: previous = w->userData; w->userData = value; return previous;
         case GWL_WNDPROC:
@@ -334,23 +412,25 @@ SIMAPI LONG_PTR WINAPI SetWindowLongPtrA(HWND window, int index, LONG_PTR value)
 }
 #endif
 
+// A popup's owner, a child's parent (the desktop for the desktop's children),
+// nothing for other windows.
 SIMAPI HWND WINAPI GetParent(HWND window) {
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = findWindow(window);
     if (!w) return nullptr;
-    if (w->style & WS_CHILD) return w->parent;
-    return (w->style & WS_POPUP) ? w->owner : nullptr;
+    if (w->style & WS_POPUP) return w->owner;
+    return (w->style & WS_CHILD) ? w->parent : nullptr;
 }
 
 SIMAPI HWND WINAPI GetAncestor(HWND window, UINT flags) {
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = findWindow(window);
-    if (!w) return nullptr;
+    if (!w || !w->parent) return nullptr;  // the desktop has no ancestor
     switch (flags) {
-        case GA_PARENT: return w->parent ? w->parent : reinterpret_cast<HWND>(UINT_PTR(0x10004));
+        case GA_PARENT: return w->parent;
         case GA_ROOT:
         case GA_ROOTOWNER:
-            while (w->parent) w = findWindow(w->parent);
+            w = topLevelOf(w);
             if (flags == GA_ROOTOWNER)
                 while (w->owner && findWindow(w->owner)) w = findWindow(w->owner);
             return w->handle;
@@ -358,37 +438,31 @@ SIMAPI HWND WINAPI GetAncestor(HWND window, UINT flags) {
     return nullptr;
 }
 
-SIMAPI HWND WINAPI GetDesktopWindow() { return reinterpret_cast<HWND>(UINT_PTR(0x10004)); }
+SIMAPI HWND WINAPI GetDesktopWindow() { return desktopWindow(); }
 
 SIMAPI HWND WINAPI SetParent(HWND window, HWND parent) {
     std::lock_guard<std::mutex> held(state().lock);
-    auto& s = state();
     Window* w = findWindow(window);
-    if (parent == GetDesktopWindow()) parent = nullptr;
-    Window* newParent = parent ? findWindow(parent) : nullptr;
-    if (!w || (parent && !newParent)) {
+    if (parent == desktopWindow()) parent = nullptr;
+    Window* newParent = findWindow(parent ? parent : desktopWindow());
+    if (!w || !w->parent || !newParent) {  // the desktop stays where it is
         setLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    for (Window* a = newParent; a; a = a->parent ? findWindow(a->parent) : nullptr)
+    for (Window* a = newParent; a; a = findWindow(a->parent))
         if (a == w) {
             setLastError(ERROR_INVALID_PARAMETER);  // would make a cycle
             return nullptr;
         }
     journal("SetParent", window, reinterpret_cast<INT_PTR>(parent));
-    HWND previous = w->parent ? w->parent : GetDesktopWindow();
-    unlink(s, *w);
-    w->parent = parent;
-    if (newParent)
-        newParent->children.insert(newParent->children.begin(), window);
-    else
-        s.topLevel.insert(s.topLevel.begin(), window);
+    HWND previous = w->parent;
+    moveToParent(*w, *newParent);
     return previous;
 }
 
+// Siblings and children in z-order, the topmost first.
 SIMAPI HWND WINAPI GetWindow(HWND window, UINT relation) {
     std::lock_guard<std::mutex> held(state().lock);
-    auto& s = state();
     Window* w = findWindow(window);
     if (!w) {
         setLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -396,7 +470,8 @@ SIMAPI HWND WINAPI GetWindow(HWND window, UINT relation) {
     }
     if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER) return w->owner;
-    auto& list = siblingsOf(s, *w);
+    if (!w->parent && relation <= GW_HWNDPREV) return nullptr;  // the desktop has no siblings
+    auto& list = siblingsOf(*w);
     auto at = std::find(list.begin(), list.end(), window);
     switch (relation) {
         case GW_HWNDFIRST: return list.front();
@@ -469,17 +544,33 @@ SIMAPI SIM_HOOKABLE(7) BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
+// `insertAfter` (unless SWP_NOZORDER): HWND_TOP, HWND_BOTTOM, HWND_TOPMOST,
+// HWND_NOTOPMOST or a sibling to go directly below. For a window of another
+// parent Win32 does nothing at all and reports success.
 SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
     RECT now;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        auto& s = state();
         Window* w = findWindow(window);
         if (!w) {
             setLastError(ERROR_INVALID_WINDOW_HANDLE);
             return FALSE;
         }
+        if (!w->parent) {
+            setLastError(ERROR_ACCESS_DENIED);  // the desktop
+            return FALSE;
+        }
         journal("SetWindowPos", window, MAKELONG(x, y));
+        bool reorder = !(flags & SWP_NOZORDER) && insertAfter != window;
+        if (reorder && insertAfter != HWND_TOP && insertAfter != HWND_BOTTOM && insertAfter != HWND_TOPMOST &&
+            insertAfter != HWND_NOTOPMOST) {
+            Window* sibling = findWindow(insertAfter);
+            if (!sibling) {
+                setLastError(ERROR_INVALID_WINDOW_HANDLE);
+                return FALSE;
+            }
+            if (sibling->parent != w->parent) return TRUE;
+        }
         if (!(flags & SWP_NOMOVE)) {
             w->rect.right += x - w->rect.left;
             w->rect.bottom += y - w->rect.top;
@@ -490,10 +581,7 @@ SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
             w->rect.right = w->rect.left + width;
             w->rect.bottom = w->rect.top + height;
         }
-        if (!(flags & SWP_NOZORDER) && insertAfter == HWND_TOP) {
-            unlink(s, *w);
-            siblingsOf(s, *w).insert(siblingsOf(s, *w).begin(), window);
-        }
+        if (reorder) placeInZOrder(*w, insertAfter);
         if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
         if (flags & SWP_HIDEWINDOW) w->style &= ~DWORD(WS_VISIBLE);
         now = w->rect;
@@ -547,18 +635,15 @@ SIMAPI int WINAPI GetClassNameA(HWND window, LPSTR name, int size) {
     return length;
 }
 
+// Walks the children (the top-level windows for no parent) in z-order.
 SIMAPI HWND WINAPI FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
     std::lock_guard<std::mutex> held(state().lock);
-    auto& s = state();
-    std::vector<HWND>* list = &s.topLevel;
-    if (parent && parent != GetDesktopWindow()) {
-        Window* p = findWindow(parent);
-        if (!p) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return nullptr;
-        }
-        list = &p->children;
+    Window* p = findWindow(parent ? parent : desktopWindow());
+    if (!p) {
+        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
     }
+    std::vector<HWND>* list = &p->children;
     auto at = list->begin();
     if (childAfter) {
         at = std::find(list->begin(), list->end(), childAfter);
@@ -598,16 +683,17 @@ SIMAPI BOOL WINAPI EnumWindows(WNDENUMPROC procedure, LPARAM lParam) {
     std::vector<HWND> list;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        list = state().topLevel;
+        list = findWindow(desktopWindow())->children;
     }
     return enumerate(list, procedure, lParam, false);
 }
 
+// Each child in z-order, followed by its own children; every window for no parent.
 SIMAPI BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM lParam) {
     std::vector<HWND> list;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* p = findWindow(parent);
+        Window* p = findWindow(parent ? parent : desktopWindow());
         if (!p) return FALSE;
         list = p->children;
     }
