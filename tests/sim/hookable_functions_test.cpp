@@ -38,12 +38,18 @@ TEST(SimHookable, EachRedirectedFunctionBeginsWithARealEntrySequence) {
         const std::vector<BYTE>& entry;
     };
     const Export exports[] = {
-        {"user32.dll", "GetClientRect", localsEntry},     {"user32.dll", "SendMessageA", realigningEntry},
-        {"user32.dll", "LoadBitmapA", frameEntry},        {"gdi32.dll", "SetBkColor", frameEntry},
-        {"user32.dll", "CreateWindowExA", frameEntry},    {"user32.dll", "CreateWindowExW", frameEntry},
-        {"gdi32.dll", "SetTextColor", frameEntry},        {"user32.dll", "GetSysColor", frameEntry},
-        {"kernel32.dll", "CreateProcessA", frameEntry},   {"kernel32.dll", "WaitForDebugEvent", frameEntry},
-        {"kernel32.dll", "DebugActiveProcessStop", frameEntry}, {"gdi32.dll", "TextOutA", frameEntry},
+        {"user32.dll", "GetClientRect", localsEntry},
+        {"user32.dll", "SendMessageA", realigningEntry},
+        {"user32.dll", "LoadBitmapA", frameEntry},
+        {"gdi32.dll", "SetBkColor", frameEntry},
+        {"user32.dll", "CreateWindowExA", frameEntry},
+        {"user32.dll", "CreateWindowExW", frameEntry},
+        {"gdi32.dll", "SetTextColor", frameEntry},
+        {"user32.dll", "GetSysColor", frameEntry},
+        {"kernel32.dll", "CreateProcessA", frameEntry},
+        {"kernel32.dll", "WaitForDebugEvent", frameEntry},
+        {"kernel32.dll", "DebugActiveProcessStop", frameEntry},
+        {"gdi32.dll", "TextOutA", frameEntry},
     };
     for (const Export& e : exports) {
         SCOPED_TRACE(e.function);

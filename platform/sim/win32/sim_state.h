@@ -170,13 +170,13 @@ void setLastError(DWORD error);
 // hook, as the system's own functions begin: with a real entry sequence that
 // the hook engine decodes and moves to its trampoline. The exported name is a
 // stub of that sequence, which undoes it and jumps to the compiled body:
-//     SIM_HOOKABLE(FRAME, LRESULT, SendMessageA)(HWND window, ...) { ... }
+//     SIM_HOOKABLE(FRAME, DWORD, GetSysColor)(int index) { ... }
 // Every caller, through the PLT or GetProcAddress, enters at the stub.
 #define SIM_HOOKABLE(entry, Result, name)                   \
     asm(".pushsection .text\n"                              \
         ".globl " #name "\n"                                \
         ".type " #name ", @function\n"                      \
-        ".p2align 4\n" #name ":\n" SIM_ENTRY_##entry       \
+        ".p2align 4\n" #name ":\n" SIM_ENTRY_##entry        \
         "jmp " #name "Body\n"                               \
         ".size " #name ", . - " #name "\n"                  \
         ".popsection\n");                                   \
