@@ -1,6 +1,9 @@
 #include "hook_engine.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "instruction_length.h"
 
 ApiHooks* apiHooks = nullptr;
 
@@ -80,11 +83,134 @@ std::array<BYTE, jumpSize> relativeJump(UINT_PTR from, UINT_PTR to) {
     return code;
 }
 
-std::vector<BYTE> trampolineCode(std::span<const BYTE> moved, UINT_PTR trampoline, UINT_PTR target) {
-    std::vector<BYTE> code(moved.begin(), moved.end());
-    auto back = relativeJump(trampoline + moved.size(), target + moved.size());
-    code.insert(code.end(), back.begin(), back.end());
-    return code;
+namespace {
+
+// One of the instructions moved from a function's entry to its trampoline.
+struct MovedInstruction {
+    size_t from;  // offset in the function
+    Instruction decoded;
+    bool widened = false;  // a short jump written in its near form: E9 rel32, 0F 8x rel32
+
+    size_t size() const {
+        if (!widened) return decoded.length;
+        size_t prefixes = decoded.relativeAt - 1;
+        return prefixes + (decoded.flow == Flow::jump ? 5 : 6);
+    }
+};
+
+INT_PTR displacementAt(const BYTE* at, size_t size) {
+    if (size == 1) return int8_t(at[0]);
+    int32_t value;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+bool fits(INT_PTR displacement, size_t size) {
+    return size == 1 ? displacement == int8_t(displacement) : displacement == INT_PTR(int32_t(displacement));
+}
+
+// The instructions that cover the first `byteCount` bytes of `entry`; none
+// when one is unknown, ends the function before them, or calls the next
+// instruction (to read its own address, which would be the trampoline's).
+std::vector<MovedInstruction> entryInstructions(std::span<const BYTE> entry, size_t byteCount) {
+    std::vector<MovedInstruction> moved;
+    for (size_t at = 0; at < byteCount;) {
+        Instruction instruction = decodeInstruction(entry.subspan(at));
+        if (instruction.length == 0) return {};
+        bool endsFunction = instruction.flow == Flow::ends || instruction.flow == Flow::jump;
+        if (endsFunction && at + instruction.length < byteCount) return {};
+        if (instruction.flow == Flow::call && displacementAt(&entry[at + instruction.relativeAt], 4) == 0) return {};
+        moved.push_back({at, instruction});
+        at += instruction.length;
+    }
+    return moved;
+}
+
+// Appends `moved`, whose relative displacement becomes `displacement`.
+void appendRelocated(std::vector<BYTE>& code, const BYTE* original, const MovedInstruction& moved,
+                     INT_PTR displacement) {
+    const Instruction& decoded = moved.decoded;
+    if (!moved.widened) {
+        size_t at = code.size();
+        code.insert(code.end(), original, original + decoded.length);
+        putLittleEndian(&code[at + decoded.relativeAt], UINT_PTR(displacement), decoded.relativeSize);
+        return;
+    }
+    size_t opcodeAt = decoded.relativeAt - 1;
+    code.insert(code.end(), original, original + opcodeAt);
+    if (decoded.flow == Flow::jump) code.push_back(0xE9);
+    else code.insert(code.end(), {BYTE(0x0F), BYTE(0x80 | (original[opcodeAt] & 0x0F))});
+    code.resize(code.size() + 4);
+    putLittleEndian(&code[code.size() - 4], UINT_PTR(displacement), 4);
+}
+
+// The moved instructions, the first `movedCount` bytes of `entry`, laid
+// out at `trampoline`; empty when one of them cannot keep its destination. A
+// destination among them moves with them.
+std::vector<BYTE> relocatedCode(std::vector<MovedInstruction>& moved, size_t movedCount, std::span<const BYTE> entry,
+                                UINT_PTR trampoline, UINT_PTR target) {
+    // Each round that widens a short jump lays everything out anew.
+    for (;;) {
+        std::vector<size_t> placedAt;
+        size_t size = 0;
+        for (const MovedInstruction& m : moved) {
+            placedAt.push_back(size);
+            size += m.size();
+        }
+        std::vector<BYTE> code;
+        bool widened = false;
+        for (size_t k = 0; k < moved.size() && !widened; ++k) {
+            MovedInstruction& m = moved[k];
+            const BYTE* original = &entry[m.from];
+            const Instruction& decoded = m.decoded;
+            if (decoded.relativeSize == 0) {
+                code.insert(code.end(), original, original + decoded.length);
+                continue;
+            }
+            INT_PTR relative = displacementAt(original + decoded.relativeAt, decoded.relativeSize);
+            UINT_PTR destination = target + m.from + decoded.length + UINT_PTR(relative);
+            if (destination - target < movedCount) {
+                auto inside = std::find_if(moved.begin(), moved.end(),
+                                           [&](const MovedInstruction& i) { return target + i.from == destination; });
+                if (inside == moved.end()) return {};
+                destination = trampoline + placedAt[size_t(inside - moved.begin())];
+            }
+            auto displacement = INT_PTR(destination - (trampoline + placedAt[k] + m.size()));
+            if (fits(displacement, m.widened ? 4 : decoded.relativeSize)) {
+                appendRelocated(code, original, m, displacement);
+                continue;
+            }
+            bool widenable = !m.widened && decoded.relativeSize == 1 &&
+                             (decoded.flow == Flow::jump || decoded.flow == Flow::conditional);
+            if (!widenable) return {};  // loop and jecxz have no near form
+            m.widened = widened = true;
+        }
+        if (!widened) return code;
+    }
+}
+
+// The jump must lie within the moved bytes, and they with the jump back
+// within the trampoline; the filler only covers moved bytes after the jump.
+bool countFits(size_t byteCount, std::span<const BYTE> fillerBytes) {
+    return byteCount >= jumpSize && byteCount + jumpSize <= trampolineSize &&
+           fillerBytes.size() <= byteCount - jumpSize;
+}
+
+}  // namespace
+
+Trampoline trampolineCode(std::span<const BYTE> entry, size_t byteCount, UINT_PTR trampoline, UINT_PTR target) {
+    entry = entry.first(std::min(entry.size(), trampolineSize - jumpSize));
+    std::vector<MovedInstruction> moved = entryInstructions(entry, byteCount);
+    if (moved.empty()) return {};
+    const size_t movedCount = moved.back().from + moved.back().decoded.length;
+    std::vector<BYTE> code = relocatedCode(moved, movedCount, entry, trampoline, target);
+    UINT_PTR back = trampoline + code.size();
+    if (code.empty() || code.size() + jumpSize > trampolineSize ||
+        !fits(INT_PTR(target + movedCount - (back + jumpSize)), 4))
+        return {};
+    auto jump = relativeJump(back, target + movedCount);
+    code.insert(code.end(), jump.begin(), jump.end());
+    return {movedCount, std::move(code)};
 }
 
 bool writeCode(UINT_PTR address, std::span<const BYTE> bytes) {
@@ -114,30 +240,34 @@ ApiHook::~ApiHook() { unhook(); }
 int ApiHook::hook(LPCSTR moduleName, LPCSTR functionName, const void* replacement, size_t byteCount,
                   bool byteCountGiven, std::span<const BYTE> fillerBytes) {
     if (target_) return 1;
-    const size_t moved = byteCountGiven ? byteCount : jumpSize;
-    // The jump must lie within the moved bytes, and they with the jump back
-    // within the trampoline; the filler only covers moved bytes after the jump.
-    if (moved < jumpSize || moved + jumpSize > trampolineSize || fillerBytes.size() > moved - jumpSize) return 0;
+    if (!byteCountGiven) byteCount = jumpSize;
+    if (!countFits(byteCount, fillerBytes)) return 0;
 
     HMODULE module = GetModuleHandleA(moduleName);
     if (!module) module = LoadLibraryA(moduleName);
     if (!module) return 0;
     auto target = reinterpret_cast<UINT_PTR>(GetProcAddress(module, functionName));
     if (!target) return 0;
+    return hookAt(target, replacement, byteCount, fillerBytes);
+}
 
-    auto* code = reinterpret_cast<BYTE*>(target);
-    std::vector<BYTE> saved(code, code + moved);
+int ApiHook::hookAt(UINT_PTR target, const void* replacement, size_t byteCount, std::span<const BYTE> fillerBytes) {
+    if (target_) return 1;
+    if (!countFits(byteCount, fillerBytes)) return 0;
     BYTE* trampoline = allocateTrampoline(target);
     if (!trampoline) return 0;
     auto trampolineAt = reinterpret_cast<UINT_PTR>(trampoline);
+    auto* code = reinterpret_cast<BYTE*>(target);
+    Trampoline moved = trampolineCode({code, trampolineSize - jumpSize}, byteCount, trampolineAt, target);
+    std::vector<BYTE> saved(code, code + moved.movedCount);
     DWORD previous = 0, unused = 0;
-    if (!VirtualProtect(code, jumpSize, PAGE_EXECUTE_READWRITE, &previous)) {
+    if (!moved.movedCount || !VirtualProtect(code, jumpSize, PAGE_EXECUTE_READWRITE, &previous)) {
         releaseTrampoline(trampoline);
         return 0;
     }
     // Any failure from here on leaves the function as it was: not installed.
     if (!VirtualProtect(trampoline, trampolineSize, PAGE_EXECUTE_READWRITE, &unused) ||
-        !writeCode(trampolineAt, trampolineCode(saved, trampolineAt, target)) ||
+        !writeCode(trampolineAt, moved.code) ||
         !writeJump(target, reinterpret_cast<UINT_PTR>(replacement), trampoline)) {
         VirtualProtect(code, jumpSize, previous, &unused);
         releaseTrampoline(trampoline);

@@ -26,7 +26,14 @@ std::vector<BYTE> bytesAt(UINT_PTR address, size_t count) {
     return {code, code + count};
 }
 
-const std::vector<BYTE> sevenNops(7, 0x90);
+// The bytes a hook of the simulated SendMessageA and GetClientRect moves:
+// their entries' whole instructions, beyond the 5 and 7 bytes asked for
+// where those end inside an instruction.
+#if defined(__i386__)
+constexpr size_t sendMessageMoved = 7, clientRectMoved = 7;
+#else
+constexpr size_t sendMessageMoved = 8, clientRectMoved = 8;
+#endif
 
 // Where the relative jump at `address` leads.
 UINT_PTR jumpDestination(UINT_PTR address) {
@@ -232,14 +239,14 @@ TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndReleasesTheTrampoline) {
         const char* function;
         ApiHook* hook;
         const void* replacement;
-        size_t byteCount;
+        size_t byteCount, movedCount;
         std::function<void()> call;
         std::function<size_t()> seen;
     };
     const Case cases[] = {
-        {"SendMessageA", &sendMessageHook, addressOf(recordingSendMessageA), 5,
+        {"SendMessageA", &sendMessageHook, addressOf(recordingSendMessageA), 5, sendMessageMoved,
          [&] { EXPECT_EQ(SendMessageA(window, WM_USER, 21, 0), 42); }, [] { return sends.size(); }},
-        {"GetClientRect", &getClientRectHook, addressOf(recordingGetClientRect), 7,
+        {"GetClientRect", &getClientRectHook, addressOf(recordingGetClientRect), 7, clientRectMoved,
          [&] {
              RECT rect;
              EXPECT_TRUE(GetClientRect(window, &rect));
@@ -250,7 +257,7 @@ TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndReleasesTheTrampoline) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.function);
         UINT_PTR target = exportOf("user32.dll", c.function);
-        std::vector<BYTE> before = bytesAt(target, c.byteCount);
+        std::vector<BYTE> before = bytesAt(target, c.movedCount);
         DWORD protection = protectionAt(target);
         ASSERT_EQ(c.hook->hook("user32.dll", c.function, c.replacement, c.byteCount, true), 1);
         EXPECT_EQ(c.hook->target(), target);
@@ -263,7 +270,7 @@ TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndReleasesTheTrampoline) {
 
         c.hook->unhook();
         EXPECT_FALSE(c.hook->installed());
-        EXPECT_EQ(bytesAt(target, c.byteCount), before);
+        EXPECT_EQ(bytesAt(target, c.movedCount), before);
         EXPECT_EQ(protectionAt(target), protection);
         EXPECT_TRUE(c.hook->savedBytes().empty());
         EXPECT_EQ(c.hook->trampolineAddress(), nullptr);
@@ -290,17 +297,17 @@ TEST_F(HookEngineTest, HookingAgainKeepsTheFirstInstallation) {
     DestroyWindow(window);
 }
 
-TEST_F(HookEngineTest, SevenMovedBytesGoToTheTrampolineWhichJumpsBackAfterThem) {
+TEST_F(HookEngineTest, TheMovedInstructionsGoToTheTrampolineWhichJumpsBackAfterThem) {
     HWND window = makePlainWindow();
     UINT_PTR target = exportOf("user32.dll", "GetClientRect");
-    ASSERT_EQ(bytesAt(target, 7), sevenNops);
+    const std::vector<BYTE> entry = bytesAt(target, clientRectMoved);
     struct Case {
         const char* name;
         std::vector<BYTE> filler;
         std::vector<BYTE> afterJump;
     };
     const Case cases[] = {
-        {"no filler", {}, {0x90, 0x90}},
+        {"no filler", {}, {entry[5], entry[6]}},
         {"two-byte filler", {0x66, 0x90}, {0x66, 0x90}},
     };
     for (const Case& c : cases) {
@@ -308,17 +315,18 @@ TEST_F(HookEngineTest, SevenMovedBytesGoToTheTrampolineWhichJumpsBackAfterThem) 
         ASSERT_EQ(getClientRectHook.hook("user32.dll", "GetClientRect", addressOf(recordingGetClientRect), 7, true,
                                          c.filler),
                   1);
+        EXPECT_EQ(getClientRectHook.savedBytes(), entry);
         auto trampoline = reinterpret_cast<UINT_PTR>(getClientRectHook.trampolineAddress());
-        EXPECT_EQ(bytesAt(trampoline, 7), sevenNops);
-        EXPECT_EQ(bytesAt(trampoline + 7, 1), std::vector<BYTE>{0xE9});
-        EXPECT_EQ(jumpDestination(trampoline + 7), target + 7);
+        EXPECT_EQ(bytesAt(trampoline, clientRectMoved), entry);
+        EXPECT_EQ(bytesAt(trampoline + clientRectMoved, 1), std::vector<BYTE>{0xE9});
+        EXPECT_EQ(jumpDestination(trampoline + clientRectMoved), target + clientRectMoved);
         EXPECT_EQ(bytesAt(target + jumpSize, 2), c.afterJump);
         RECT rect;
         EXPECT_TRUE(GetClientRect(window, &rect));
         EXPECT_EQ(rect.bottom, 200);
 
         getClientRectHook.unhook();
-        EXPECT_EQ(bytesAt(target, 7), sevenNops);
+        EXPECT_EQ(bytesAt(target, clientRectMoved), entry);
     }
     EXPECT_EQ(clientRects.size(), 2u);
     DestroyWindow(window);
@@ -429,7 +437,7 @@ TEST_F(HookEngineTest, WriteCodeSkipsUnreadableMemory) {
     }
 }
 
-TEST(HookEngineCode, JumpAndTrampolineBytesForGivenAddresses) {
+TEST(HookEngineCode, JumpBytesForGivenAddresses) {
     struct Jump {
         UINT_PTR from, to;
         std::array<BYTE, 5> bytes;
@@ -439,16 +447,206 @@ TEST(HookEngineCode, JumpAndTrampolineBytesForGivenAddresses) {
         SCOPED_TRACE(j.from);
         EXPECT_EQ(relativeJump(j.from, j.to), j.bytes);
     }
-    // A GetClientRect-like start of seven bytes moved to a trampoline below it.
-    const std::vector<BYTE> moved = {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x83, 0xEC};
-    std::vector<BYTE> expected = moved;
-    expected.insert(expected.end(), {0xE9, 0xE3, 0xAF, 0x2E, 0x77});
-    EXPECT_EQ(trampolineCode(moved, 0x00A3F0C8, 0x77D2A0B0), expected);
-    // Five bytes, trampoline above the target: the jump back is backwards.
-    EXPECT_EQ(trampolineCode(std::vector<BYTE>(5, 0x90), 0x00A3F0C8, 0x00401000),
-              (std::vector<BYTE>{0x90, 0x90, 0x90, 0x90, 0x90, 0xE9, 0x33, 0x1F, 0x9C, 0xFF}));
 }
 
+namespace {
+
+// A trampoline for an entry sequence, with the addresses given.
+struct EntryCase {
+    const char* name;
+    std::vector<BYTE> entry;
+    size_t byteCount;
+    size_t movedCount;       // 0: refused
+    std::vector<BYTE> code;  // the trampoline
+    UINT_PTR target = 0x10001000, trampoline = 0x00A30000;
+};
+
+std::vector<BYTE> joined(std::initializer_list<std::vector<BYTE>> parts) {
+    std::vector<BYTE> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+// The jump back from trampoline + n to target + n.
+const std::vector<BYTE> back = {0xE9, 0xFB, 0x0F, 0x5D, 0x0F};
+
+std::vector<EntryCase> entryCases() {
+    std::vector<EntryCase> cases = {
+        {"Windows hot-patch prologue", {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08}, 5, 5,
+         joined({{0x8B, 0xFF, 0x55, 0x8B, 0xEC}, back})},
+        {"Wine's SendMessageA: lea ecx,[esp+4]; and esp,-16",
+         {0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0, 0xFF, 0x71, 0xFC}, 5, 7,
+         joined({{0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0}, back})},
+        {"push ebp; mov ebp,esp; sub esp,imm32", {0x55, 0x8B, 0xEC, 0x81, 0xEC, 0x00, 0x01, 0x00, 0x00, 0x53}, 5, 9,
+         joined({{0x55, 0x8B, 0xEC, 0x81, 0xEC, 0x00, 0x01, 0x00, 0x00}, back})},
+        {"GetClientRect: seven bytes of whole instructions", {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x51, 0x51, 0x8B, 0x45},
+         7, 7, joined({{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x51, 0x51}, back})},
+        {"GetClientRect: seven bytes end inside sub esp,imm8", {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B},
+         7, 8, joined({{0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10}, back})},
+        {"jmp rel32 at the entry keeps its destination", {0xE9, 0x10, 0x00, 0x00, 0x00}, 5, 5,
+         joined({{0xE9, 0x10, 0x10, 0x5D, 0x0F}, back})},
+        {"call rel32 at the entry keeps its destination", {0xE8, 0xF0, 0xFF, 0xFF, 0xFF, 0x85, 0xC0}, 5, 5,
+         joined({{0xE8, 0xF0, 0x0F, 0x5D, 0x0F}, back})},
+        {"a short je becomes a near one", {0x31, 0xC0, 0x74, 0x06, 0xB8, 0xE7, 0x03, 0x00, 0x00, 0xC3}, 5, 9,
+         {0x31, 0xC0, 0x0F, 0x84, 0x02, 0x10, 0x5D, 0x0F, 0xB8, 0xE7, 0x03, 0x00, 0x00, 0xE9, 0xF7, 0x0F, 0x5D, 0x0F}},
+        {"a short jmp ending the moved bytes becomes a near one", {0x8B, 0xFF, 0x55, 0xEB, 0x10}, 5, 5,
+         {0x8B, 0xFF, 0x55, 0xE9, 0x0D, 0x10, 0x5D, 0x0F, 0xE9, 0xF8, 0x0F, 0x5D, 0x0F}},
+        {"a short je to a moved instruction stays", {0x85, 0xC9, 0x74, 0x02, 0x31, 0xC0, 0xF7, 0xD8, 0xC3}, 7, 8,
+         joined({{0x85, 0xC9, 0x74, 0x02, 0x31, 0xC0, 0xF7, 0xD8}, back})},
+        {"ret before the count", {0xC3, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC}, 5, 0, {}},
+        {"a jump away before the count", {0xEB, 0x10, 0xCC, 0xCC, 0xCC, 0xCC}, 5, 0, {}},
+        {"an unknown instruction (VEX)", {0x8B, 0xFF, 0xC5, 0xF8, 0x77, 0xC3}, 5, 0, {}},
+        {"no room for the instruction that the count splits",
+         joined({std::vector<BYTE>(20, 0x90), {0x81, 0xEC, 0x00, 0x01, 0x00, 0x00}}), 21, 0, {}},
+        {"no room once a short je is widened", joined({std::vector<BYTE>(20, 0x90), {0x74, 0x10}}), 21, 0, {}},
+        {"loop has no near form", {0x8B, 0xFF, 0xE2, 0x10, 0x55}, 5, 0, {}},
+        {"a branch into a moved instruction", {0x31, 0xC0, 0x74, 0x01, 0xB8, 0x00, 0x00, 0x00, 0x00}, 5, 0, {}},
+        {"a call of the next instruction reads its own address", {0xE8, 0x00, 0x00, 0x00, 0x00, 0x58}, 5, 0, {}},
+    };
+#if defined(__x86_64__)
+    const UINT_PTR high = 0x7F0000001000;
+    std::vector<EntryCase> wide = {
+        {"endbr64; push rbp; mov rbp,rsp", {0xF3, 0x0F, 0x1E, 0xFA, 0x55, 0x48, 0x89, 0xE5}, 5, 5,
+         joined({{0xF3, 0x0F, 0x1E, 0xFA, 0x55}, back})},
+        {"push rbp; mov rbp,rsp; sub rsp,16", {0x55, 0x48, 0x89, 0xE5, 0x48, 0x83, 0xEC, 0x10}, 5, 8,
+         joined({{0x55, 0x48, 0x89, 0xE5, 0x48, 0x83, 0xEC, 0x10}, back})},
+        {"a RIP-relative operand keeps its address", {0x48, 0x8B, 0x05, 0x10, 0x00, 0x00, 0x00}, 5, 7,
+         joined({{0x48, 0x8B, 0x05, 0x10, 0x10, 0x5D, 0x0F}, back})},
+        {"an import thunk: jmp [rip+disp32]", {0xFF, 0x25, 0x00, 0x20, 0x00, 0x10}, 5, 6,
+         joined({{0xFF, 0x25, 0x00, 0x30, 0x5D, 0x1F}, back})},
+        {"a call beyond the trampoline's reach", {0xE8, 0xF0, 0xFF, 0xFF, 0x7F}, 5, 0, {}, high, high - 0x10000},
+        {"a RIP-relative operand beyond the trampoline's reach", {0x48, 0x8B, 0x05, 0xF0, 0xFF, 0xFF, 0x7F}, 5, 0, {},
+         high, high - 0x10000},
+    };
+#else
+    std::vector<EntryCase> wide = {
+        {"an import thunk: jmp [imm32]", {0xFF, 0x25, 0x00, 0x20, 0x00, 0x10}, 5, 6,
+         joined({{0xFF, 0x25, 0x00, 0x20, 0x00, 0x10}, back})},
+    };
+#endif
+    cases.insert(cases.end(), wide.begin(), wide.end());
+    return cases;
+}
+
+}  // namespace
+
+TEST(HookEngineCode, TrampolinesOfRealEntrySequences) {
+    for (const EntryCase& c : entryCases()) {
+        SCOPED_TRACE(c.name);
+        Trampoline t = trampolineCode(c.entry, c.byteCount, c.trampoline, c.target);
+        EXPECT_EQ(t.movedCount, c.movedCount);
+        EXPECT_EQ(t.code, c.code);
+    }
+}
+
+namespace {
+
+// Code of a test in executable memory of its own, whose function takes an
+// int and gives an int.
+struct CodeBlock {
+    explicit CodeBlock(const std::vector<BYTE>& code)
+        : base(static_cast<BYTE*>(VirtualAlloc(nullptr, 4096, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE))) {
+        std::memset(base, 0xCC, 4096);
+        std::memcpy(base, code.data(), code.size());
+        DWORD previous;
+        VirtualProtect(base, 4096, PAGE_EXECUTE_READ, &previous);
+    }
+    ~CodeBlock() { VirtualFree(base, 0, MEM_RELEASE); }
+    UINT_PTR address() const { return reinterpret_cast<UINT_PTR>(base); }
+    int operator()(int value) const { return reinterpret_cast<int (*)(int)>(base)(value); }
+
+    BYTE* base;
+};
+
+ApiHook entryHook;
+
+int addingThousand(int value) { return 1000 + entryHook.original<int (*)(int)>()(value); }
+
+struct RunCase {
+    const char* name;
+    std::vector<BYTE> code;  // a function giving its argument plus one
+    size_t byteCount, movedCount;
+};
+
+const std::vector<BYTE> padding(size_t count) { return std::vector<BYTE>(count, 0xCC); }
+
+#if defined(__i386__)
+const RunCase runCases[] = {
+    {"Windows hot-patch prologue", {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x8B, 0x45, 0x08, 0x40, 0x5D, 0xC3}, 5, 5},
+    // ...; push dword [ecx-4]; push ebp; mov ebp,esp; push ecx; mov eax,[ecx]; inc eax; pop ecx; pop ebp;
+    // lea esp,[ecx-4]; ret
+    {"Wine's SendMessageA",
+     {0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0, 0xFF, 0x71, 0xFC, 0x55, 0x89, 0xE5, 0x51, 0x8B, 0x01, 0x40, 0x59, 0x5D,
+      0x8D, 0x61, 0xFC, 0xC3},
+     5, 7},
+    {"push ebp; mov ebp,esp; sub esp,imm32",
+     {0x55, 0x8B, 0xEC, 0x81, 0xEC, 0x00, 0x01, 0x00, 0x00, 0x8B, 0x45, 0x08, 0x40, 0x8B, 0xE5, 0x5D, 0xC3}, 5, 9},
+    {"GetClientRect: seven bytes end inside sub esp,imm8",
+     {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x83, 0xEC, 0x10, 0x8B, 0x45, 0x08, 0x40, 0xC9, 0xC3}, 7, 8},
+    {"jmp rel32 at the entry",
+     joined({{0xE9, 0x0B, 0x00, 0x00, 0x00}, padding(11), {0x8B, 0x44, 0x24, 0x04, 0x40, 0xC3}}), 5, 5},
+    {"call rel32 at the entry",
+     joined({{0xE8, 0x0B, 0x00, 0x00, 0x00, 0x40, 0xC3}, padding(9), {0x8B, 0x44, 0x24, 0x08, 0xC3}}), 5, 5},
+    // xor eax,eax; je +6; mov eax,999; ret; mov eax,[esp+4]; inc eax; ret
+    {"a short je", {0x31, 0xC0, 0x74, 0x06, 0xB8, 0xE7, 0x03, 0x00, 0x00, 0xC3, 0x8B, 0x44, 0x24, 0x04, 0x40, 0xC3},
+     5, 9},
+};
+#else
+const RunCase runCases[] = {
+    {"endbr64; push rbp; mov rbp,rsp",
+     {0xF3, 0x0F, 0x1E, 0xFA, 0x55, 0x48, 0x89, 0xE5, 0x8D, 0x47, 0x01, 0x5D, 0xC3}, 5, 5},
+    {"push rbp; mov rbp,rsp; sub rsp,16",
+     {0x55, 0x48, 0x89, 0xE5, 0x48, 0x83, 0xEC, 0x10, 0x8D, 0x47, 0x01, 0xC9, 0xC3}, 5, 8},
+    // mov eax,[rip+10]; add eax,edi; ret; ...; dd 1
+    {"a RIP-relative load", joined({{0x8B, 0x05, 0x0A, 0x00, 0x00, 0x00, 0x01, 0xF8, 0xC3}, padding(7), {1, 0, 0, 0}}),
+     5, 6},
+    {"jmp rel32 at the entry", joined({{0xE9, 0x0B, 0x00, 0x00, 0x00}, padding(11), {0x8D, 0x47, 0x01, 0xC3}}), 5, 5},
+    {"call rel32 at the entry",
+     joined({{0xE8, 0x0B, 0x00, 0x00, 0x00, 0xC3}, padding(10), {0x8D, 0x47, 0x01, 0xC3}}), 5, 5},
+    // xor eax,eax; je +6; mov eax,999; ret; lea eax,[rdi+1]; ret
+    {"a short je", {0x31, 0xC0, 0x74, 0x06, 0xB8, 0xE7, 0x03, 0x00, 0x00, 0xC3, 0x8D, 0x47, 0x01, 0xC3}, 5, 9},
+};
+#endif
+
+}  // namespace
+
+TEST(HookedEntrySequences, CallsRunTheReplacementWhichRunsTheFunctionThroughTheTrampoline) {
+    for (const RunCase& c : runCases) {
+        SCOPED_TRACE(c.name);
+        CodeBlock function(c.code);
+        ASSERT_EQ(function(41), 42);
+        ASSERT_EQ(entryHook.hookAt(function.address(), reinterpret_cast<const void*>(&addingThousand), c.byteCount), 1);
+        EXPECT_EQ(entryHook.savedBytes(), std::vector<BYTE>(c.code.begin(), c.code.begin() + c.movedCount));
+        EXPECT_EQ(function(41), 1042);
+        EXPECT_EQ(entryHook.original<int (*)(int)>()(5), 6);
+        entryHook.unhook();
+        EXPECT_EQ(bytesAt(function.address(), c.code.size()), c.code);
+        EXPECT_EQ(function(41), 42);
+    }
+}
+
+TEST(HookedEntrySequences, ARefusedHookLeavesTheCodeAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<BYTE> code;
+        size_t byteCount;
+    };
+    const Case cases[] = {
+        {"ret before the count", {0xC3, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC}, 5},
+        {"an unknown instruction", {0x8B, 0xFF, 0xC5, 0xF8, 0x77, 0xC3}, 5},
+        {"no room", joined({std::vector<BYTE>(20, 0x90), {0x81, 0xEC, 0x00, 0x01, 0x00, 0x00}}), 21},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeBlock function(c.code);
+        EXPECT_EQ(entryHook.hookAt(function.address(), reinterpret_cast<const void*>(&addingThousand), c.byteCount), 0);
+        EXPECT_FALSE(entryHook.installed());
+        EXPECT_EQ(entryHook.trampolineAddress(), nullptr);
+        EXPECT_TRUE(entryHook.savedBytes().empty());
+        EXPECT_EQ(bytesAt(function.address(), c.code.size()), c.code);
+        EXPECT_EQ(protectionAt(function.address()), DWORD(PAGE_EXECUTE_READ));
+    }
+}
 #if defined(__i386__)
 // On the 32-bit target the installed code is exactly: the jump to the
 // replacement at the target, and the trampoline of the moved bytes.
@@ -458,7 +656,10 @@ TEST_F(HookEngineTest, InstalledBytesAreTheJumpAndTheTrampoline) {
     auto jump = relativeJump(target, reinterpret_cast<UINT_PTR>(addressOf(recordingGetClientRect)));
     EXPECT_EQ(bytesAt(target, jumpSize), std::vector<BYTE>(jump.begin(), jump.end()));
     auto trampoline = reinterpret_cast<UINT_PTR>(getClientRectHook.trampolineAddress());
-    EXPECT_EQ(bytesAt(trampoline, 12), trampolineCode(sevenNops, trampoline, target));
+    std::vector<BYTE> expected = {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x51, 0x51};
+    auto back = relativeJump(trampoline + 7, target + 7);
+    expected.insert(expected.end(), back.begin(), back.end());
+    EXPECT_EQ(bytesAt(trampoline, 12), expected);
     EXPECT_EQ(GlobalSize(getClientRectHook.trampolineAddress()), trampolineSize);
 }
 #endif
@@ -508,11 +709,12 @@ struct PluginHook {
     const char* function;
     const void* replacement;
     size_t byteCount;
+    size_t movedCount = jumpSize;
 };
 
 const PluginHook pluginHooks[] = {
-    {&ApiHooks::getClientRect, "user32.dll", "GetClientRect", addressOf(getClientRectPassedOn), 7},
-    {&ApiHooks::sendMessageA, "user32.dll", "SendMessageA", addressOf(sendMessageAPassedOn), 5},
+    {&ApiHooks::getClientRect, "user32.dll", "GetClientRect", addressOf(getClientRectPassedOn), 7, clientRectMoved},
+    {&ApiHooks::sendMessageA, "user32.dll", "SendMessageA", addressOf(sendMessageAPassedOn), 5, sendMessageMoved},
     {&ApiHooks::loadBitmapA, "user32.dll", "LoadBitmapA", addressOf(loadBitmapAPassedOn), 5},
     {&ApiHooks::setBkColor, "gdi32.dll", "SetBkColor", addressOf(setBkColorPassedOn), 5},
     {&ApiHooks::createWindowExA, "user32.dll", "CreateWindowExA", addressOf(createWindowExAPassedOn), 5},
@@ -531,12 +733,19 @@ const PluginHook pluginHooks[] = {
 // Through this program's own copy of the plug-in: the shell started and the
 // twelve hooks installed.
 TEST_F(HookEngineTest, ClosingRemovesEightHooksInOrderAndUnloadingTheRest) {
+    std::map<std::string, std::vector<BYTE>> entries;
+    for (const PluginHook& h : pluginHooks)
+        entries[h.function] = bytesAt(exportOf(h.module, h.function), trampolineSize - jumpSize);
     onProcessAttach();
     ASSERT_EQ(startShell(reinterpret_cast<INT_PTR>(&SimIde::hostNotification)), 1);
     ASSERT_TRUE(XC_IsHWINDOW(ShellFrame));
     std::map<INT_PTR, std::string> functionAt;
     for (const PluginHook& h : pluginHooks) {
+        const ApiHook& hook = apiHooks->*h.hook;
         ASSERT_EQ((apiHooks->*h.hook).hook(h.module, h.function, h.replacement, h.byteCount, h.byteCount != 5), 1)
+            << h.function;
+        EXPECT_EQ(hook.savedBytes(), std::vector<BYTE>(entries[h.function].begin(),
+                                                       entries[h.function].begin() + h.movedCount))
             << h.function;
         functionAt[INT_PTR(exportOf(h.module, h.function))] = h.function;
     }
@@ -553,13 +762,13 @@ TEST_F(HookEngineTest, ClosingRemovesEightHooksInOrderAndUnloadingTheRest) {
         SCOPED_TRACE(h.function);
         bool stays = std::find(restored.begin(), restored.end(), h.function) == restored.end();
         EXPECT_EQ((apiHooks->*h.hook).installed(), stays);
-        EXPECT_EQ(bytesAt(exportOf(h.module, h.function), 1), std::vector<BYTE>{BYTE(stays ? 0xE9 : 0x90)});
+        EXPECT_EQ(bytesAt(exportOf(h.module, h.function), 1)[0], stays ? 0xE9 : entries[h.function][0]);
     }
 
     EXPECT_TRUE(waitForThreads(2500));  // the watcher ends before the closing flag is cleared below
     onProcessDetach();
     for (const PluginHook& h : pluginHooks)
-        EXPECT_EQ(bytesAt(exportOf(h.module, h.function), h.byteCount), std::vector<BYTE>(h.byteCount, 0x90))
+        EXPECT_EQ(bytesAt(exportOf(h.module, h.function), trampolineSize - jumpSize), entries[h.function])
             << h.function;
     ShellFrame = nullptr;
     hostClosing = 0;

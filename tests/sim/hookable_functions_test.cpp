@@ -1,33 +1,63 @@
-// The functions the plug-in redirects: exported by their modules with a start
-// the hook engine can move, CreateWindowExW beside CreateWindowExA, the
-// system colours.
+// The functions the plug-in redirects: exported by their modules, beginning
+// with the entry sequences of real system functions, CreateWindowExW beside
+// CreateWindowExA, the system colours.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <vector>
 
 #include "sim_control.h"
 
 using namespace trvsim;
 
-TEST(SimHookable, EachRedirectedFunctionStartsWithMovableBytes) {
+namespace {
+
+#if defined(__i386__)
+// The Windows hot-patch prologue: mov edi,edi; push ebp; mov ebp,esp.
+const std::vector<BYTE> frameEntry = {0x8B, 0xFF, 0x55, 0x8B, 0xEC};
+// The same, then push ecx; push ecx.
+const std::vector<BYTE> localsEntry = {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x51, 0x51};
+// Wine's user32 SendMessageA: lea ecx,[esp+4]; and esp,-16.
+const std::vector<BYTE> realigningEntry = {0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0};
+#else
+// endbr64; push rbp; mov rbp,rsp.
+const std::vector<BYTE> frameEntry = {0xF3, 0x0F, 0x1E, 0xFA, 0x55, 0x48, 0x89, 0xE5};
+// push rbp; mov rbp,rsp; sub rsp,16.
+const std::vector<BYTE> localsEntry = {0x55, 0x48, 0x89, 0xE5, 0x48, 0x83, 0xEC, 0x10};
+// push rbp; mov rbp,rsp; and rsp,-16.
+const std::vector<BYTE> realigningEntry = {0x55, 0x48, 0x89, 0xE5, 0x48, 0x83, 0xE4, 0xF0};
+#endif
+
+}  // namespace
+
+TEST(SimHookable, EachRedirectedFunctionBeginsWithARealEntrySequence) {
     struct Export {
         const char* module;
         const char* function;
-        size_t nops;
+        const std::vector<BYTE>& entry;
     };
-    for (Export e : {Export{"user32.dll", "GetClientRect", 7}, Export{"user32.dll", "SendMessageA", 5},
-                     Export{"user32.dll", "LoadBitmapA", 5}, Export{"gdi32.dll", "SetBkColor", 5},
-                     Export{"user32.dll", "CreateWindowExA", 5}, Export{"user32.dll", "CreateWindowExW", 5},
-                     Export{"gdi32.dll", "SetTextColor", 5}, Export{"user32.dll", "GetSysColor", 5},
-                     Export{"kernel32.dll", "CreateProcessA", 5}, Export{"kernel32.dll", "WaitForDebugEvent", 5},
-                     Export{"kernel32.dll", "DebugActiveProcessStop", 5}, Export{"gdi32.dll", "TextOutA", 5}}) {
+    const Export exports[] = {
+        {"user32.dll", "GetClientRect", localsEntry},
+        {"user32.dll", "SendMessageA", realigningEntry},
+        {"user32.dll", "LoadBitmapA", frameEntry},
+        {"gdi32.dll", "SetBkColor", frameEntry},
+        {"user32.dll", "CreateWindowExA", frameEntry},
+        {"user32.dll", "CreateWindowExW", frameEntry},
+        {"gdi32.dll", "SetTextColor", frameEntry},
+        {"user32.dll", "GetSysColor", frameEntry},
+        {"kernel32.dll", "CreateProcessA", frameEntry},
+        {"kernel32.dll", "WaitForDebugEvent", frameEntry},
+        {"kernel32.dll", "DebugActiveProcessStop", frameEntry},
+        {"gdi32.dll", "TextOutA", frameEntry},
+    };
+    for (const Export& e : exports) {
         SCOPED_TRACE(e.function);
         HMODULE module = GetModuleHandleA(e.module);
         ASSERT_NE(module, nullptr);
         auto* code = reinterpret_cast<const BYTE*>(GetProcAddress(module, e.function));
         ASSERT_NE(code, nullptr);
-        EXPECT_EQ(std::vector<BYTE>(code, code + e.nops), std::vector<BYTE>(e.nops, 0x90));
+        EXPECT_EQ(std::vector<BYTE>(code, code + e.entry.size()), e.entry);
     }
 }
 

@@ -58,7 +58,7 @@ TEST(SimMemory, CodePagesAreExecuteReadAndCanBeMadeWritable) {
     DWORD previous = 0;
     ASSERT_TRUE(VirtualProtect(code, 5, PAGE_EXECUTE_READWRITE, &previous));
     EXPECT_EQ(previous, DWORD(PAGE_EXECUTE_READ));
-    code[0] = 0x90;  // it is a NOP already; the write itself shows the page is writable
+    *static_cast<volatile BYTE*>(code) = code[0];  // the same byte: the write itself shows the page is writable
     ASSERT_TRUE(VirtualProtect(code, 5, previous, &previous));
     EXPECT_EQ(previous, DWORD(PAGE_EXECUTE_READWRITE));
     EXPECT_EQ(protectionAt(code), DWORD(PAGE_EXECUTE_READ));

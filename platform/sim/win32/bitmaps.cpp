@@ -98,7 +98,7 @@ SIMAPI void addBitmapResource(HMODULE module, int id, int width, int height, int
 using namespace trvsim;
 
 // user32: a new bitmap from a module's resources, which the caller deletes.
-SIMAPI SIM_HOOKABLE(5) HBITMAP WINAPI LoadBitmapA(HINSTANCE instance, LPCSTR name) {
+SIM_HOOKABLE(FRAME, HBITMAP, LoadBitmapA)(HINSTANCE instance, LPCSTR name) {
     if (!instance) notSimulated("LoadBitmapA (the system's own bitmaps)");
     Bitmap found;
     {

@@ -134,10 +134,10 @@ SIMAPI DWORD startChildProcess(DWORD parentProcessId) {
 
 using namespace trvsim;
 
-SIMAPI SIM_HOOKABLE(5) BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
-                                                  LPSECURITY_ATTRIBUTES, BOOL, DWORD creationFlags, LPVOID,
-                                                  LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
-                                                  LPPROCESS_INFORMATION processInformation) {
+SIM_HOOKABLE(FRAME, BOOL, CreateProcessA)(LPCSTR applicationName, LPSTR commandLine, LPSECURITY_ATTRIBUTES,
+                                          LPSECURITY_ATTRIBUTES, BOOL, DWORD creationFlags, LPVOID,
+                                          LPCSTR currentDirectory, LPSTARTUPINFOA startupInfo,
+                                          LPPROCESS_INFORMATION processInformation) {
     constexpr DWORD debugFlags = DEBUG_PROCESS | DEBUG_ONLY_THIS_PROCESS;
     if (creationFlags & ~DWORD(debugFlags | CREATE_SUSPENDED | CREATE_NEW_CONSOLE))
         notSimulated("CreateProcessA with these creation flags");
@@ -183,7 +183,7 @@ SIMAPI SIM_HOOKABLE(5) BOOL WINAPI CreateProcessA(LPCSTR applicationName, LPSTR 
     return TRUE;
 }
 
-SIMAPI SIM_HOOKABLE(5) BOOL WINAPI WaitForDebugEvent(LPDEBUG_EVENT debugEvent, DWORD milliseconds) {
+SIM_HOOKABLE(FRAME, BOOL, WaitForDebugEvent)(LPDEBUG_EVENT debugEvent, DWORD milliseconds) {
     std::unique_lock<std::mutex> held(state().lock);
     auto& queues = debugging().queues;
     auto own = queues.find(currentQueue().threadId);
@@ -225,7 +225,7 @@ SIMAPI BOOL WINAPI ContinueDebugEvent(DWORD processId, DWORD threadId, DWORD con
     return TRUE;
 }
 
-SIMAPI SIM_HOOKABLE(5) BOOL WINAPI DebugActiveProcessStop(DWORD processId) {
+SIM_HOOKABLE(FRAME, BOOL, DebugActiveProcessStop)(DWORD processId) {
     std::lock_guard<std::mutex> held(state().lock);
     Program* program = runningProgram(processId);
     if (!program || program->record.debugger != currentQueue().threadId) return failWith(ERROR_INVALID_PARAMETER);

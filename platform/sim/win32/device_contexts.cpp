@@ -92,11 +92,11 @@ SIMAPI HWND WINAPI WindowFromDC(HDC dc) {
 }
 
 // gdi32
-SIMAPI SIM_HOOKABLE(5) COLORREF WINAPI SetBkColor(HDC dc, COLORREF colour) {
+SIM_HOOKABLE(FRAME, COLORREF, SetBkColor)(HDC dc, COLORREF colour) {
     return setColour(dc, &DeviceContext::background, colour);
 }
 
-SIMAPI SIM_HOOKABLE(5) COLORREF WINAPI SetTextColor(HDC dc, COLORREF colour) {
+SIM_HOOKABLE(FRAME, COLORREF, SetTextColor)(HDC dc, COLORREF colour) {
     return setColour(dc, &DeviceContext::text, colour);
 }
 
@@ -105,7 +105,7 @@ SIMAPI COLORREF WINAPI GetBkColor(HDC dc) { return colourOf(dc, &DeviceContext::
 SIMAPI COLORREF WINAPI GetTextColor(HDC dc) { return colourOf(dc, &DeviceContext::text); }
 
 // Draws `length` bytes of text: recorded with the context's colours.
-SIMAPI SIM_HOOKABLE(5) BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
+SIM_HOOKABLE(FRAME, BOOL, TextOutA)(HDC dc, int x, int y, LPCSTR text, int length) {
     std::lock_guard<std::mutex> held(drawing().lock);
     DeviceContext* context = contextOf(dc);
     if (!context || length < 0 || (length > 0 && !text)) {

@@ -44,7 +44,7 @@ const COLORREF systemColours[] = {
 }  // namespace
 
 // user32: an index without a colour gives 0, as on Windows 10.
-SIMAPI SIM_HOOKABLE(5) DWORD WINAPI GetSysColor(int index) {
+SIM_HOOKABLE(FRAME, DWORD, GetSysColor)(int index) {
     if (index < 0 || size_t(index) >= std::size(systemColours)) return 0;
     return systemColours[index];
 }

@@ -177,10 +177,40 @@ void setLastError(DWORD error);
 // Ends the process with a message: the sim does not simulate this use.
 [[noreturn]] void notSimulated(const char* what);
 
-// Marks an exported function that the plug-in redirects with an inline hook:
-// its first `bytes` bytes are one-byte NOPs, whole instructions that can run
-// from anywhere (the hook moves them to its trampoline).
-#define SIM_HOOKABLE(bytes) __attribute__((patchable_function_entry(bytes, 0)))
+// Defines an exported function that the plug-in redirects with an inline
+// hook, as the system's own functions begin: with a real entry sequence that
+// the hook engine decodes and moves to its trampoline. The exported name is a
+// stub of that sequence, which undoes it and jumps to the compiled body:
+//     SIM_HOOKABLE(FRAME, DWORD, GetSysColor)(int index) { ... }
+// Every caller, through the PLT or GetProcAddress, enters at the stub.
+#define SIM_HOOKABLE(entry, Result, name)                   \
+    asm(".pushsection .text\n"                              \
+        ".globl " #name "\n"                                \
+        ".type " #name ", @function\n"                      \
+        ".p2align 4\n" #name ":\n" SIM_ENTRY_##entry        \
+        "jmp " #name "Body\n"                               \
+        ".size " #name ", . - " #name "\n"                  \
+        ".popsection\n");                                   \
+    extern "C" __attribute__((visibility("hidden"))) Result WINAPI name##Body
+
+// The entry sequences, each followed by the instructions that undo it; as
+// bytes, so that the assembler picks no other encoding.
+#if defined(__i386__)
+// The Windows hot-patch prologue: mov edi,edi; push ebp; mov ebp,esp | pop ebp.
+#define SIM_ENTRY_FRAME ".byte 0x8B,0xFF, 0x55, 0x8B,0xEC\n .byte 0x5D\n"
+// The same with room for locals: ...; push ecx; push ecx | pop ecx; pop ecx; pop ebp.
+#define SIM_ENTRY_LOCALS ".byte 0x8B,0xFF, 0x55, 0x8B,0xEC, 0x51, 0x51\n .byte 0x59, 0x59, 0x5D\n"
+// Wine's user32 SendMessageA, which aligns the stack: lea ecx,[esp+4];
+// and esp,-16 | lea esp,[ecx-4].
+#define SIM_ENTRY_REALIGNING ".byte 0x8D,0x4C,0x24,0x04, 0x83,0xE4,0xF0\n .byte 0x8D,0x61,0xFC\n"
+#elif defined(__x86_64__)
+// endbr64; push rbp; mov rbp,rsp | pop rbp.
+#define SIM_ENTRY_FRAME ".byte 0xF3,0x0F,0x1E,0xFA, 0x55, 0x48,0x89,0xE5\n .byte 0x5D\n"
+// push rbp; mov rbp,rsp; sub rsp,16 | leave.
+#define SIM_ENTRY_LOCALS ".byte 0x55, 0x48,0x89,0xE5, 0x48,0x83,0xEC,0x10\n .byte 0xC9\n"
+// push rbp; mov rbp,rsp; and rsp,-16 | leave.
+#define SIM_ENTRY_REALIGNING ".byte 0x55, 0x48,0x89,0xE5, 0x48,0x83,0xE4,0xF0\n .byte 0xC9\n"
+#endif
 
 // Registers a window class of the system with its procedure.
 void registerWindowClass(const char* name, WNDPROC procedure);

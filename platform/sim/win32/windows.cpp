@@ -268,9 +268,9 @@ void refuseClassAtom(const void* className) {
 
 }  // namespace
 
-SIMAPI SIM_HOOKABLE(5) HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
-                                                   int x, int y, int width, int height, HWND parent, HMENU menu,
-                                                   HINSTANCE instance, LPVOID param) {
+SIM_HOOKABLE(FRAME, HWND, CreateWindowExA)(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style,
+                                           int x, int y, int width, int height, HWND parent, HMENU menu,
+                                           HINSTANCE instance, LPVOID param) {
     refuseClassAtom(className);
     Creation c{exStyle, className ? className : "", windowName ? windowName : "", style, x, y, width, height,
                parent, menu, instance};
@@ -280,9 +280,9 @@ SIMAPI SIM_HOOKABLE(5) HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR classNa
     });
 }
 
-SIMAPI SIM_HOOKABLE(5) HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
-                                                   int x, int y, int width, int height, HWND parent, HMENU menu,
-                                                   HINSTANCE instance, LPVOID param) {
+SIM_HOOKABLE(FRAME, HWND, CreateWindowExW)(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style,
+                                           int x, int y, int width, int height, HWND parent, HMENU menu,
+                                           HINSTANCE instance, LPVOID param) {
     refuseClassAtom(className);
     Creation c{exStyle, className ? utf16ToGbk(className) : "", windowName ? utf16ToGbk(windowName) : "", style,
                x, y, width, height, parent, menu, instance};
@@ -533,7 +533,7 @@ SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
-SIMAPI SIM_HOOKABLE(7) BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
+SIM_HOOKABLE(LOCALS, BOOL, GetClientRect)(HWND window, LPRECT rect) {
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = findWindow(window);
     if (!w || !rect) {
