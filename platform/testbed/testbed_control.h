@@ -48,8 +48,9 @@ TESTBED_API void pumpMessages(DWORD milliseconds);
 // Destroys every window of the calling thread and forgets the window classes
 // that observed modules registered (the system classes stay).
 TESTBED_API void destroyThreadWindows();
-// Forgets what was recorded of the IDE: texts drawn, BlackMoon compiles and
-// the platform's own records of window calls.
+// Forgets what was recorded of the IDE (texts drawn, BlackMoon compiles,
+// message boxes, command lines, the platform's own records of window calls)
+// and ends the programs it debugged.
 TESTBED_API void clearRecords();
 
 // A Notepad window of another process, with its edit as first child.
@@ -82,6 +83,11 @@ TESTBED_API std::vector<ProgramRecord> programs();
 // The program file the IDE "compiles" for a debugging run: written to the
 // Windows path given (GBK); false when it cannot be written.
 TESTBED_API bool writeProgramFile(const std::string& pathGbk);
+// After the IDE started a program under its debugger: the system's own
+// start-up events of the process (its creation, its libraries, the loader's
+// breakpoint) are taken apart from the IDE's debug loop, as the simulated
+// programs raise none.
+TESTBED_API void takeProgramStart(const PROCESS_INFORMATION& process);
 // Makes the running program raise a debug event for its debugger (the
 // thread debugging it takes it with WaitForDebugEvent): an exception with
 // its code and address, or one of the events 2 to 8 (`code` of the event).

@@ -157,7 +157,7 @@ TEST_F(ScenarioTest, TheHostsDrawingAndNewWindowsShowInTheSnapshot) {
              "    - on \"CTipWnd\" at 4,2: \"\xE6\x8F\x90\xE7\xA4\xBA\" in (200,200,200) on (66,66,69)\n",  // 提示
              "    - on \"\xE6\x98\x93\xE8\xAF\xAD\xE8\xA8\x80 5.9\" at 10,20: \"' // TODO: \xE6\x95\xB4\xE7\x90\x86\" in "
              "(189,99,197) on (45,71,101)\n",
-             "    - 620: 500 x 300, 24 bits per pixel\n    - 999: none\n",
+             "    - 620: 500 x 300, 32 bits per pixel\n    - 999: none\n",
              "    - _EL_PicWnd 400 x 280 id 0: not made (-1)\n    - Static 10 x 10 id 65535: made, hidden\n",
              "    - button 80 x 24 id 0: made, hidden, subclassed\n",
              "    - ScrollBar 17 x 200 id 59920: made, shown, subclassed, range 0 to 500, page 50, position 120\n",

@@ -76,7 +76,7 @@ TEST_F(ShellTest, CodePagesReportALargerClientArea) {
     const Case cases[] = {
         {ide->openPage("窗口程序集1"), {-2, -2, 620, 420}},
         {ide->openPage("起始页"), {-2, -2, 602, 402}},
-        {ide->control({0xE81E}), {0, 0, 1280, 140}},  // not a page: as it is
+        {ide->control({0xE81E}), {0, 0, 1000, 140}},  // not a page: as it is
     };
     for (auto& c : cases) {
         ASSERT_NE(c.window, nullptr);

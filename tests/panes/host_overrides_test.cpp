@@ -27,17 +27,18 @@ TEST_F(HostOverridesTest, Bitmap620IsThePluginsOwnPictureUntilTheHostCloses) {
     EXPECT_EQ(carriedHostBitmap.size, 450056u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(carriedHostBitmap.bytes), 2), "BM");
 
+    // Bitmaps loaded or copied are device bitmaps: the display's 32 bits per pixel.
     addBitmapResource(GetModuleHandleA(nullptr), 621, 32, 16, 24);
     HBITMAP swapped = ide->loadBitmap(620);
-    EXPECT_EQ(sizeOf(swapped), (BitmapSize{500, 300, 24}));
-    EXPECT_EQ(sizeOf(ide->loadBitmap(621)), (BitmapSize{32, 16, 24}));  // any other is the host's own
+    EXPECT_EQ(sizeOf(swapped), (BitmapSize{500, 300, 32}));
+    EXPECT_EQ(sizeOf(ide->loadBitmap(621)), (BitmapSize{32, 16, 32}));  // any other is the host's own
     EXPECT_EQ(ide->loadBitmap(622), nullptr);
     EXPECT_EQ(GetLastError(), DWORD(ERROR_RESOURCE_NAME_NOT_FOUND));
     EXPECT_NE(ide->loadBitmap(620), swapped);  // a bitmap of its own for every call, as LoadBitmapA gives
-    EXPECT_EQ(sizeOf(swapped), (BitmapSize{500, 300, 24}));
+    EXPECT_EQ(sizeOf(swapped), (BitmapSize{500, 300, 32}));
 
     ide->notify(6, 0, 0);
-    EXPECT_EQ(sizeOf(ide->loadBitmap(620)), (BitmapSize{360, 200, 24}));
+    EXPECT_EQ(sizeOf(ide->loadBitmap(620)), (BitmapSize{360, 200, 32}));
 }
 
 TEST_F(HostOverridesTest, BackgroundAndTextColoursAreSwappedForTheDarkOnes) {

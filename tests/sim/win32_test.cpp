@@ -339,6 +339,45 @@ TEST(SimWindows, ParentsOwnersAndTheDesktop) {
     EXPECT_FALSE(IsWindow(popup));
 }
 
+// The system adds styles of its own: top-level windows clip their siblings,
+// overlapped ones have a caption, and WS_EX_WINDOWEDGE follows the frame
+// styles whenever either style changes.
+TEST(SimWindows, TheSystemKeepsClipSiblingsAndTheWindowEdge) {
+    struct Case {
+        DWORD style, exStyle;
+        DWORD wantStyle, wantExStyle;
+    };
+    HWND parent = makeWindow();
+    const Case cases[] = {
+        {WS_OVERLAPPED, 0, WS_CLIPSIBLINGS | WS_CAPTION, WS_EX_WINDOWEDGE},
+        {WS_OVERLAPPEDWINDOW, 0, WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS, WS_EX_WINDOWEDGE},
+        {WS_POPUP, 0, WS_POPUP | WS_CLIPSIBLINGS, 0},
+        {WS_POPUP | WS_THICKFRAME, WS_EX_STATICEDGE, WS_POPUP | WS_THICKFRAME | WS_CLIPSIBLINGS, WS_EX_STATICEDGE},
+        {WS_POPUP, WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, WS_POPUP | WS_CLIPSIBLINGS,
+         WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE},
+        {WS_CHILD, WS_EX_WINDOWEDGE, WS_CHILD, 0},
+        {WS_CHILD | WS_DLGFRAME, 0, WS_CHILD | WS_DLGFRAME, WS_EX_WINDOWEDGE},
+    };
+    for (const Case& c : cases) {
+        HWND window = makeWindow("", c.style, (c.style & WS_CHILD) ? parent : nullptr, c.exStyle);
+        SCOPED_TRACE(c.style);
+        EXPECT_EQ(DWORD(GetWindowLongA(window, GWL_STYLE)), c.wantStyle);
+        EXPECT_EQ(DWORD(GetWindowLongA(window, GWL_EXSTYLE)), c.wantExStyle);
+        DestroyWindow(window);
+    }
+
+    HWND top = makeWindow("", WS_OVERLAPPEDWINDOW);
+    SetWindowLongA(top, GWL_STYLE, WS_POPUP);  // no frame left: no edge; still clipping its siblings
+    EXPECT_EQ(DWORD(GetWindowLongA(top, GWL_STYLE)), DWORD(WS_POPUP | WS_CLIPSIBLINGS));
+    EXPECT_EQ(DWORD(GetWindowLongA(top, GWL_EXSTYLE)), 0u);
+    SetWindowLongA(top, GWL_EXSTYLE, WS_EX_LAYERED | WS_EX_WINDOWEDGE);
+    EXPECT_EQ(DWORD(GetWindowLongA(top, GWL_EXSTYLE)), DWORD(WS_EX_LAYERED));
+    SetWindowLongA(top, GWL_STYLE, WS_OVERLAPPEDWINDOW);
+    EXPECT_EQ(DWORD(GetWindowLongA(top, GWL_EXSTYLE)), DWORD(WS_EX_LAYERED | WS_EX_WINDOWEDGE));
+    DestroyWindow(top);
+    DestroyWindow(parent);
+}
+
 TEST(SimWindows, UnsimulatedControlMessagesStopTheProcess) {
     HWND label = CreateWindowExA(0, "Static", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
     EXPECT_DEATH(SendMessageA(label, 0x0170, 0, 0), "Static control does not simulate message 0x170");  // STM_SETICON

@@ -43,6 +43,27 @@ uint16_t read16(const BYTE* at) { return uint16_t(at[0] | at[1] << 8); }
 
 size_t rowBytes(LONG width, WORD bitsPerPixel) { return (size_t(width) * bitsPerPixel + 31) / 32 * 4; }
 
+namespace {
+
+constexpr WORD displayBitsPerPixel = 32;
+
+// A device-dependent bitmap has the display's pixel format: 24-bit pixels
+// become 32-bit ones (blue, green, red, unused).
+Bitmap forDisplay(Bitmap bitmap) {
+    if (bitmap.bitsPerPixel == displayBitsPerPixel) return bitmap;
+    if (bitmap.bitsPerPixel != 24) notSimulated("device bitmaps from pixels other than 24 or 32 bits");
+    size_t from = rowBytes(bitmap.width, 24), to = rowBytes(bitmap.width, displayBitsPerPixel);
+    std::vector<BYTE> rows(to * size_t(bitmap.height), 0);
+    for (size_t y = 0; y < size_t(bitmap.height); ++y)
+        for (size_t x = 0; x < size_t(bitmap.width); ++x)
+            std::memcpy(&rows[y * to + x * 4], &bitmap.rows[y * from + x * 3], 3);
+    bitmap.rows = std::move(rows);
+    bitmap.bitsPerPixel = displayBitsPerPixel;
+    return bitmap;
+}
+
+}  // namespace
+
 HBITMAP addBitmap(Bitmap bitmap) {
     std::lock_guard<std::mutex> held(bitmaps().lock);
     UINT_PTR handle = bitmaps().nextHandle;
@@ -113,7 +134,7 @@ SIM_HOOKABLE(FRAME, HBITMAP, LoadBitmapA)(HINSTANCE instance, LPCSTR name) {
         }
         found = it->second;
     }
-    return addBitmap(std::move(found));
+    return addBitmap(forDisplay(std::move(found)));
 }
 
 // gdi32
@@ -139,8 +160,8 @@ SIMAPI BOOL WINAPI DeleteObject(HGDIOBJ object) {
     return bitmaps().bitmaps.erase(reinterpret_cast<UINT_PTR>(object)) ? TRUE : FALSE;
 }
 
-// user32: a bitmap of the same size, or the original itself with
-// LR_COPYRETURNORG, since the copy would change nothing.
+// user32: a device-dependent bitmap of the same size, or the original itself
+// with LR_COPYRETURNORG when the copy would change nothing.
 SIMAPI HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, UINT flags) {
     if (type != IMAGE_BITMAP) notSimulated("CopyImage of icons and cursors");
     if (flags & (LR_MONOCHROME | LR_CREATEDIBSECTION)) notSimulated("CopyImage into other bitmap formats");
@@ -152,8 +173,8 @@ SIMAPI HANDLE WINAPI CopyImage(HANDLE image, UINT type, int width, int height, U
     }
     if ((width && width != it->second.width) || (height && height != it->second.height))
         notSimulated("CopyImage to another size");
-    if (flags & LR_COPYRETURNORG) return image;
-    Bitmap copy = it->second;
+    if ((flags & LR_COPYRETURNORG) && it->second.bitsPerPixel == displayBitsPerPixel) return image;
+    Bitmap copy = forDisplay(it->second);
     if (flags & LR_COPYDELETEORG) bitmaps().bitmaps.erase(it);
     held.unlock();
     return addBitmap(std::move(copy));

@@ -26,11 +26,14 @@ SIMAPI void clearRecords() {
     clearJournal();
     clearPaintedTexts();
     clearBlackMoonCompiles();
+    clearShellRecords();
 }
 
 // A program of the simulated platform runs nothing of its own: its debug
 // events are the ones posted for it.
 SIMAPI bool writeProgramFile(const std::string& pathGbk) { return writeFile(pathGbk, "MZ simulated program\n"); }
+
+SIMAPI void takeProgramStart(const PROCESS_INFORMATION&) {}
 
 SIMAPI bool installBlackMoon(const std::string& pathGbk) {
     return writeFile(pathGbk, "TRVSIM-MODULE BlackMoon.fne\n");

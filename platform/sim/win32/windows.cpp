@@ -67,6 +67,15 @@ void unlink(Window& w) {
 
 bool isTopmost(HWND window) { return findWindow(window)->exStyle & WS_EX_TOPMOST; }
 
+// The system keeps WS_EX_WINDOWEDGE in step with the frame styles: set for a
+// thick or dialog frame or a caption, unless a static edge is asked for.
+DWORD withWindowEdge(DWORD style, DWORD exStyle) {
+    bool edge = (exStyle & WS_EX_DLGMODALFRAME) ||
+                (!(exStyle & WS_EX_STATICEDGE) &&
+                 ((style & WS_THICKFRAME) || (style & WS_CAPTION) == WS_DLGFRAME || (style & WS_CAPTION) == WS_CAPTION));
+    return edge ? exStyle | WS_EX_WINDOWEDGE : exStyle & ~DWORD(WS_EX_WINDOWEDGE);
+}
+
 // The top-level window that holds `w`, or `w` itself.
 Window* topLevelOf(Window* w) {
     while (w->parent && !isTopLevel(*w)) w = findWindow(w->parent);
@@ -231,8 +240,10 @@ HWND createWindow(Creation c, Describe describe) {
         w->handle = handle;
         w->className = cls->second.name;
         w->title = c.title;
+        // A top-level window clips its siblings; an overlapped one has a caption.
         w->style = c.style;
-        w->exStyle = c.exStyle;
+        if (!child) w->style |= WS_CLIPSIBLINGS | ((c.style & WS_POPUP) ? 0 : WS_CAPTION);
+        w->exStyle = withWindowEdge(w->style, c.exStyle);
         w->procedure = cls->second.procedure;
         w->instance = c.instance;
         ThreadQueue& queue = currentQueue();
@@ -383,10 +394,15 @@ static LONG_PTR setWindowLong(HWND window, int index, LONG_PTR value, bool point
     }
     LONG_PTR previous;
     switch (index) {
-        case GWL_STYLE: previous = LONG(w->style); w->style = DWORD(value); journal("SetWindowLong GWL_STYLE", window, value); return previous;
+        case GWL_STYLE:  // a top-level window keeps WS_CLIPSIBLINGS
+            previous = LONG(w->style);
+            w->style = DWORD(value) | (w->parent == desktopWindow() ? WS_CLIPSIBLINGS : 0);
+            w->exStyle = withWindowEdge(w->style, w->exStyle);
+            journal("SetWindowLong GWL_STYLE", window, value);
+            return previous;
         case GWL_EXSTYLE:  // WS_EX_TOPMOST changes only with the z-order (SetWindowPos)
             previous = LONG(w->exStyle);
-            w->exStyle = (DWORD(value) & ~DWORD(WS_EX_TOPMOST)) | (w->exStyle & WS_EX_TOPMOST);
+            w->exStyle = withWindowEdge(w->style, (DWORD(value) & ~DWORD(WS_EX_TOPMOST)) | (w->exStyle & WS_EX_TOPMOST));
             journal("SetWindowLong GWL_EXSTYLE", window, value);
             return previous;
         case GWL_ID: previous = w->id; w->id = int(value); return previous;

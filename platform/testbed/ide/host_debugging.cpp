@@ -63,6 +63,7 @@ BOOL SimIde::startDebugging(const std::string& commandLineGbk) {
                                        nullptr, &startup, &process);
     debugRun_.startError = debugRun_.started ? 0 : GetLastError();
     debugRun_.process = process;
+    if (debugRun_.started) takeProgramStart(process);
     return debugRun_.started;
 }
 

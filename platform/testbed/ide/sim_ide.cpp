@@ -77,6 +77,8 @@ void registerHostWindowClass(const char* name, WNDPROC procedure) {
 
 SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) {
     mapRunDirectory(windowsFolder, hostFolder, "e.exe");
+    observeModule(GetModuleHandleA(nullptr));
+    xc::forgetToolkitRecords();
     addBitmapResource(GetModuleHandleA(nullptr), 620, 360, 200, 24);
     addLinkers();
     registerHostClasses();
@@ -95,25 +97,32 @@ SimIde::~SimIde() {
     if (current == this) current = nullptr;
 }
 
+// The main window fits a 1024 x 768 screen (Wine's screen without a display)
+// with its frame, so that no system clamps its size.
+constexpr int mainWidth = 1000, mainHeight = 720;
+constexpr int sideWidth = 260, topHeight = 60, bottomHeight = 140, switchBarHeight = 24;
+
 void SimIde::buildWindows() {
     registerHostWindowClass("ENewFrame", mainWindowProcedure);
     main_ = CreateWindowExA(0, "ENewFrame", "易语言 5.9", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
-                            1280, 800, nullptr, nullptr, nullptr, nullptr);
+                            mainWidth, mainHeight, nullptr, nullptr, nullptr, nullptr);
+    const int middleTop = topHeight, middleBottom = mainHeight - bottomHeight;
+    const int middleHeight = middleBottom - middleTop;
 
-    HWND top = dockBarWorkspace(main_, 0xE81B, {0, 0, 1280, 60}, 135, nullptr);
+    HWND top = dockBarWorkspace(main_, 0xE81B, {0, 0, mainWidth, topHeight}, 135, nullptr);
     child(top, "ComboBox", 629, {0, 0, 300, 24}, WS_VISIBLE | CBS_DROPDOWNLIST);
     child(top, "ComboBox", 630, {300, 0, 600, 24}, WS_VISIBLE | CBS_DROPDOWNLIST);
 
-    HWND left = dockBarWorkspace(main_, 0xE81C, {0, 60, 260, 660}, 129, "SysTabControl32");
-    RECT leftPane{0, 24, 260, 600};
+    HWND left = dockBarWorkspace(main_, 0xE81C, {0, middleTop, sideWidth, middleBottom}, 129, "SysTabControl32");
+    RECT leftPane{0, 24, sideWidth, middleHeight};
     child(left, "SysTreeView32", 1022, leftPane);
     child(left, "SysTreeView32", 1019, leftPane);
-    child(left, "ComboBox", 1058, {0, 24, 260, 48}, WS_VISIBLE | CBS_DROPDOWNLIST);
-    child(left, "ComboBox", 1059, {0, 48, 260, 72}, WS_VISIBLE | CBS_DROPDOWNLIST);
-    child(left, "EPropertyList", 118, {0, 72, 260, 600});
+    child(left, "ComboBox", 1058, {0, 24, sideWidth, 48}, WS_VISIBLE | CBS_DROPDOWNLIST);
+    child(left, "ComboBox", 1059, {0, 48, sideWidth, 72}, WS_VISIBLE | CBS_DROPDOWNLIST);
+    child(left, "EPropertyList", 118, {0, 72, sideWidth, middleHeight});
 
-    HWND bottom = dockBarWorkspace(main_, 0xE81E, {0, 660, 1280, 800}, 130, "SysTabControl32");
-    RECT bottomPane{0, 24, 1280, 140};
+    HWND bottom = dockBarWorkspace(main_, 0xE81E, {0, middleBottom, mainWidth, mainHeight}, 130, "SysTabControl32");
+    RECT bottomPane{0, 24, mainWidth, bottomHeight};
     child(bottom, "Edit", 1001, bottomPane, WS_VISIBLE | ES_MULTILINE | ES_READONLY);
     child(bottom, "Edit", 1011, bottomPane, WS_VISIBLE | ES_MULTILINE | ES_READONLY);
     child(bottom, "SysTreeView32", 1224, bottomPane);
@@ -125,13 +134,15 @@ void SimIde::buildWindows() {
     child(bottom, "ListBox", 1182, bottomPane);
     child(bottom, "ListBox", 1183, bottomPane);
 
-    HWND right = dockBarWorkspace(main_, 0xE81D, {1020, 60, 1280, 660}, 110, nullptr);
-    HWND rightContainer = child(right, "#32770", 0, {0, 0, 260, 600});
-    child(rightContainer, "SysTreeView32", 1225, {0, 0, 260, 600});
+    HWND right = dockBarWorkspace(main_, 0xE81D, {mainWidth - sideWidth, middleTop, mainWidth, middleBottom}, 110,
+                                  nullptr);
+    HWND rightContainer = child(right, "#32770", 0, {0, 0, sideWidth, middleHeight});
+    child(rightContainer, "SysTreeView32", 1225, {0, 0, sideWidth, middleHeight});
 
     CLIENTCREATESTRUCT pages{nullptr, 0xFF00};  // page ids count from 0xFF00, as in the host
-    child(main_, "MDIClient", 0xE900, {260, 84, 1020, 660}, WS_VISIBLE | WS_CLIPCHILDREN, &pages);
-    child(main_, "ESwitchBar", 0xE800, {260, 60, 1020, 84});
+    child(main_, "MDIClient", 0xE900, {sideWidth, middleTop + switchBarHeight, mainWidth - sideWidth, middleBottom},
+          WS_VISIBLE | WS_CLIPCHILDREN, &pages);
+    child(main_, "ESwitchBar", 0xE800, {sideWidth, middleTop, mainWidth - sideWidth, middleTop + switchBarHeight});
     addOutputTabs();
     prepareOutputBar();
 }

@@ -40,7 +40,7 @@ namespace {
 
 std::string hex(DWORD value) {
     char text[16];
-    std::snprintf(text, sizeof text, "0x%08X", value);
+    std::snprintf(text, sizeof text, "0x%08X", unsigned(value));
     return text;
 }
 

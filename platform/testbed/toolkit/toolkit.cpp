@@ -112,6 +112,11 @@ TOOLKIT_API Toolkit& toolkit() {
     return *instance;
 }
 
+TOOLKIT_API void forgetToolkitRecords() {
+    if (toolkit().initialised) fail("forgetting the records of a running toolkit");
+    toolkit() = Toolkit{};
+}
+
 TOOLKIT_API Object* objectOf(HXCGUI handle) {
     auto& objects = toolkit().objects;
     auto it = objects.find(reinterpret_cast<UINT_PTR>(handle));

@@ -224,6 +224,9 @@ struct Toolkit {
 };
 
 TOOLKIT_API Toolkit& toolkit();
+// A fresh record for a new IDE: what earlier runs of the toolkit in this
+// process did is forgotten. Only while the toolkit is not running.
+TOOLKIT_API void forgetToolkitRecords();
 // The live object behind a handle, or nullptr.
 TOOLKIT_API Object* objectOf(HXCGUI handle);
 

@@ -221,7 +221,10 @@ void destroyThreadWindows() {
     records().classes.clear();
 }
 
+void endPrograms();  // programs.cpp
+
 void clearRecords() {
+    endPrograms();
     Held held;
     records().paintedTexts.clear();
     records().messageBoxes.clear();

@@ -1,0 +1,239 @@
+// The programs of the Windows test bed: Notepad, the debugged program and
+// the BlackMoon plug-in are programs of our own (standins\ beside
+// tarvolin-sim.exe). The debugged program raises its events on commands sent
+// through its pipe; the system's own start-up events of a debugged process
+// are taken apart from the IDE's debug loop, as the simulated programs have
+// none.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "testbed_control.h"
+
+namespace trvsim {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "windows test bed: %s\n", what.c_str());
+    std::abort();
+}
+
+std::string standIn(const char* name) {
+    char path[MAX_PATH];
+    DWORD length = GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string self(path, length);
+    return self.substr(0, self.rfind('\\') + 1) + "standins\\" + name;
+}
+
+struct Program {
+    ProgramRecord record{};
+    HANDLE pipe = INVALID_HANDLE_VALUE;
+};
+
+std::map<HWND, HANDLE>& notepads() {
+    static std::map<HWND, HANDLE> open;
+    return open;
+}
+
+std::vector<Program>& debugged() {
+    static std::vector<Program> list;
+    return list;
+}
+
+Program* programOf(DWORD processId) {
+    for (Program& p : debugged())
+        if (p.record.processId == processId) return &p;
+    return nullptr;
+}
+
+// The debug loop's own function, apart from the one the plug-in replaces in
+// kernel32: kernelbase's, which kernel32's entry passes its calls on to.
+BOOL waitUnobserved(DEBUG_EVENT& event, DWORD milliseconds) {
+    using Wait = BOOL(WINAPI*)(LPDEBUG_EVENT, DWORD);
+    static Wait wait = [] {
+        FARPROC own = GetProcAddress(GetModuleHandleA("kernelbase.dll"), "WaitForDebugEvent");
+        if (!own || own == GetProcAddress(GetModuleHandleA("kernel32.dll"), "WaitForDebugEvent"))
+            fail("no WaitForDebugEvent apart from kernel32's");
+        return reinterpret_cast<Wait>(reinterpret_cast<void*>(own));
+    }();
+    return wait(&event, milliseconds);
+}
+
+// Whether the event is the program's debug string beginning with `text`.
+bool says(const DEBUG_EVENT& event, const char* said) {
+    if (event.dwDebugEventCode != OUTPUT_DEBUG_STRING_EVENT) return false;
+    HANDLE process = OpenProcess(PROCESS_VM_READ, FALSE, event.dwProcessId);
+    char text[64] = "";
+    SIZE_T read = 0;
+    const OUTPUT_DEBUG_STRING_INFO& info = event.u.DebugString;
+    if (process) {
+        ReadProcessMemory(process, info.lpDebugStringData, text, std::min<SIZE_T>(info.nDebugStringLength, sizeof text - 1),
+                          &read);
+        CloseHandle(process);
+    }
+    return std::string(text, read).rfind(said, 0) == 0;
+}
+
+// Takes the start-up events of a debugged process until it says it is ready;
+// returns its record (process and first thread), with its pipe opened.
+Program takeStart(DWORD parentProcessId, DWORD processId) {
+    Program started;
+    started.record.parentProcessId = parentProcessId;
+    DEBUG_EVENT event;
+    for (;;) {
+        if (!waitUnobserved(event, 10000)) fail("a debugged program did not start");
+        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
+            if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
+            if (!started.record.processId && (!processId || event.dwProcessId == processId)) {
+                started.record.processId = event.dwProcessId;
+                started.record.threadId = event.dwThreadId;
+            }
+        } else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile) {
+            CloseHandle(event.u.LoadDll.hFile);
+        }
+        bool ready = says(event, "trv-program ready") && event.dwProcessId == started.record.processId;
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+        if (ready) break;
+    }
+    std::string name = "\\\\.\\pipe\\trv-program-" + std::to_string(started.record.processId);
+    started.pipe = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (started.pipe == INVALID_HANDLE_VALUE) fail("cannot reach the debugged program's pipe");
+    started.record.debugger = GetCurrentThreadId();
+    return started;
+}
+
+bool send(Program& program, const std::string& command) {
+    std::string line = command + "\n";
+    DWORD written = 0;
+    return WriteFile(program.pipe, line.data(), DWORD(line.size()), &written, nullptr) && written == line.size();
+}
+
+// Has the program do something whose events the IDE is not to see, and takes
+// them apart from its debug loop until the program says it is done.
+bool sendQuietly(Program& program, const std::string& command) {
+    if (!send(program, command)) return false;
+    DEBUG_EVENT event;
+    for (;;) {
+        if (!waitUnobserved(event, 10000)) fail("the debugged program did not finish " + command);
+        bool done = event.dwProcessId == program.record.processId && says(event, "trv-program done");
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+        if (done) return true;
+    }
+}
+
+bool copyStandIn(const char* name, const std::string& pathGbk) {
+    return CopyFileA(standIn(name).c_str(), pathGbk.c_str(), FALSE) != FALSE;
+}
+
+}  // namespace
+
+HWND openNotepad(const std::string& titleGbk) {
+    std::string commandLine = "\"" + standIn("trv-notepad.exe") + "\" " + titleGbk;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        fail("cannot start Notepad");
+    CloseHandle(process.hThread);
+    for (DWORD waited = 0; waited < 10000; waited += 10) {
+        HWND window = FindWindowA("Notepad", titleGbk.c_str());
+        if (window) {
+            notepads()[window] = process.hProcess;
+            return window;
+        }
+        Sleep(10);
+    }
+    fail("Notepad shows no window");
+}
+
+void closeNotepad(HWND notepad) {
+    auto it = notepads().find(notepad);
+    if (it == notepads().end()) return;
+    PostMessageA(notepad, WM_CLOSE, 0, 0);
+    WaitForSingleObject(it->second, 10000);
+    CloseHandle(it->second);
+    notepads().erase(it);
+}
+
+std::vector<ProgramRecord> programs() {
+    std::vector<ProgramRecord> records;
+    for (const Program& p : debugged()) records.push_back(p.record);
+    return records;
+}
+
+bool writeProgramFile(const std::string& pathGbk) {
+    std::string folder = pathGbk.substr(0, pathGbk.rfind('\\') + 1);
+    return copyStandIn("trv-program.exe", pathGbk) && copyStandIn("trv-library.dll", folder + "trv-library.dll");
+}
+
+void takeProgramStart(const PROCESS_INFORMATION& process) {
+    Program started = takeStart(0, process.dwProcessId);
+    debugged().push_back(started);
+}
+
+bool postDebugEvent(const DEBUG_EVENT& event) {
+    Program* program = programOf(event.dwProcessId);
+    if (!program || program->record.exited) return false;
+    if (event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT) {
+        const EXCEPTION_RECORD& raised = event.u.Exception.ExceptionRecord;
+        char command[64];
+        std::snprintf(command, sizeof command, "exception %lx %lx", static_cast<unsigned long>(raised.ExceptionCode),
+                      static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(raised.ExceptionAddress)));
+        return send(*program, command);
+    }
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT || event.dwDebugEventCode == RIP_EVENT) {
+        std::fprintf(stderr, "windows test bed: the debugged program cannot raise debug event %lu\n",
+                     static_cast<unsigned long>(event.dwDebugEventCode));
+        return false;
+    }
+    if (event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) {
+        // Wine reports the exit of each thread still running before the
+        // process's own: those threads end first.
+        if (!sendQuietly(*program, "end-threads")) return false;
+        program->record.exited = true;
+    }
+    return send(*program, "event " + std::to_string(event.dwDebugEventCode));
+}
+
+DWORD startChildProcess(DWORD parentProcessId) {
+    Program* parent = programOf(parentProcessId);
+    if (!parent || parent->record.exited || !send(*parent, "child")) return 0;
+    Program child = takeStart(parentProcessId, 0);
+    debugged().push_back(child);
+    return child.record.processId;
+}
+
+// Ends the debugged programs: each ends when its pipe closes; the exit
+// events of those still debugged are taken apart from the IDE's loop.
+void endPrograms() {
+    for (Program& p : debugged()) CloseHandle(p.pipe);
+    DEBUG_EVENT event;
+    while (waitUnobserved(event, 200)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+    debugged().clear();
+}
+
+bool installBlackMoon(const std::string& pathGbk) { return copyStandIn("BlackMoon.fne", pathGbk); }
+
+std::vector<std::pair<std::string, INT_PTR>> blackMoonCompiles() {
+    struct CompileRecord {
+        char path[260];
+        INT_PTR second;
+    };
+    struct Compiles {
+        LONG count;
+        CompileRecord records[64];
+    };
+    std::vector<std::pair<std::string, INT_PTR>> calls;
+    HMODULE module = GetModuleHandleA("BlackMoon.fne");
+    auto* compiles = module ? reinterpret_cast<const Compiles*>(GetProcAddress(module, "compiles")) : nullptr;
+    if (!compiles) return calls;
+    for (LONG i = 0; i < compiles->count && i < 64; ++i)
+        calls.emplace_back(compiles->records[i].path, compiles->records[i].second);
+    return calls;
+}
+
+}  // namespace trvsim
