@@ -43,7 +43,8 @@ endforeach()
 # library it loads and frees) and the BlackMoon plug-in, in standins\.
 set(STANDIN_DIR ${TESTBED_DIR}/standins)
 add_executable(trv-notepad WIN32 platform/testbed/windows/standins/notepad.cpp)
-add_executable(trv-program platform/testbed/windows/standins/debugged_program.cpp)
+# A program without a console, as the IDE's compiled programs are.
+add_executable(trv-program WIN32 platform/testbed/windows/standins/debugged_program.cpp)
 target_link_libraries(trv-program PRIVATE ntdll)
 add_library(trv-library SHARED platform/testbed/windows/standins/library.c)
 add_library(BlackMoon SHARED platform/testbed/windows/standins/blackmoon.c)

@@ -66,9 +66,18 @@ std::set<std::filesystem::path> contentOf(const std::filesystem::path& folder) {
 
 // Removes what was added below the folder since `kept` was taken, so that
 // the next IDE starts in the folder as the first one found it.
-void removeAddedContent(const std::filesystem::path& folder, const std::set<std::filesystem::path>& kept) {
+bool removeAddedContent(const std::filesystem::path& folder, const std::set<std::filesystem::path>& kept) {
+    std::error_code failed;
     for (auto& added : contentOf(folder))
-        if (!kept.count(added)) std::filesystem::remove_all(folder / added);
+        if (!kept.count(added) && std::filesystem::exists(folder / added, failed)) {
+            std::filesystem::remove_all(folder / added, failed);
+            if (failed) {
+                std::cerr << "tarvolin-sim: cannot remove " << (folder / added).string() << ": " << failed.message()
+                          << "\n";
+                return false;
+            }
+        }
+    return true;
 }
 
 int playBatch(const std::string& runFolder, const std::filesystem::path& outputFolder,
@@ -89,10 +98,10 @@ int playBatch(const std::string& runFolder, const std::filesystem::path& outputF
             trvsim::SimIde ide(runFolder);
             result = trvsim::playScenario(ide, scenario, format, out, errors);
         }
-        std::ofstream(outputFolder / (name + ".rc")) << result << "\n";
+        std::ofstream(outputFolder / (name + ".rc"), std::ios::binary) << result << "\n";
         std::cout << name << ": " << result << std::endl;
         worst = std::max(worst, result);
-        removeAddedContent(run, pristine);
+        if (!removeAddedContent(run, pristine)) return 2;
     }
     return worst;
 }

@@ -229,10 +229,11 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     EXPECT_FALSE(DebugActiveProcessStop(started.dwProcessId));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 
-    // The stop of a run is logged even when the real detach fails: the program
-    // had ended.
+    // The stop of a run whose program has ended is logged too; its debugger
+    // still holds the ended program, so the real detach succeeds once.
     ASSERT_TRUE(ide->startDebugging("C:\\x\\a.TMP"));
     ASSERT_TRUE(ide->debugEvent(EXIT_PROCESS_DEBUG_EVENT));
+    EXPECT_TRUE(ide->stopDebugging());
     EXPECT_FALSE(ide->stopDebugging());
     EXPECT_EQ(ide->debugRun().stopError, DWORD(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(logText(), runLine("a.TMP", "开始调试") + runLine("a.TMP", "停止调试"));

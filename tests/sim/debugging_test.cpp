@@ -202,8 +202,9 @@ TEST_F(SimDebugging, DetachingAndTheProgramsExitEndItsEvents) {
     EXPECT_FALSE(record(q.dwProcessId).exited);  // not before the exit is continued
     EXPECT_TRUE(ContinueDebugEvent(q.dwProcessId, q.dwThreadId, DBG_CONTINUE));
     EXPECT_TRUE(record(q.dwProcessId).exited);
-    EXPECT_FALSE(DebugActiveProcessStop(q.dwProcessId));
     EXPECT_FALSE(postDebugEvent(exit));
+    EXPECT_TRUE(DebugActiveProcessStop(q.dwProcessId));  // its debugger still holds it, as Wine has it
+    EXPECT_FALSE(DebugActiveProcessStop(q.dwProcessId));
 }
 
 TEST_F(SimDebugging, AnotherMappedFolderHoldsFilesAndTheInnermostMappingWins) {

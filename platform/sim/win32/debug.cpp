@@ -41,14 +41,19 @@ Program* runningProgram(DWORD processId) {
     return it == debugging().programs.end() || it->second.record.exited ? nullptr : &it->second;
 }
 
-// The process is no longer debugged; its queued events go.
-void detach(Program& program) {
+// The process's queued events go, and none is awaited.
+void forgetEvents(Program& program) {
     auto queue = debugging().queues.find(program.record.debugger);
     if (queue != debugging().queues.end())
         std::erase_if(queue->second,
                       [&](const DEBUG_EVENT& e) { return e.dwProcessId == program.record.processId; });
-    program.record.debugger = 0;
     program.awaitingContinue = false;
+}
+
+// The process is no longer debugged.
+void detach(Program& program) {
+    forgetEvents(program);
+    program.record.debugger = 0;
 }
 
 DWORD newThreadId() {
@@ -217,17 +222,20 @@ SIMAPI BOOL WINAPI ContinueDebugEvent(DWORD processId, DWORD threadId, DWORD con
         program->awaitedThread != threadId)
         return failWith(ERROR_INVALID_PARAMETER);
     program->awaitingContinue = false;
-    if (program->awaitedCode == EXIT_PROCESS_DEBUG_EVENT) {
-        detach(*program);
+    if (program->awaitedCode == EXIT_PROCESS_DEBUG_EVENT) {  // its debugger stays until it detaches
+        forgetEvents(*program);
         program->record.exited = true;
     }
     state().changed.notify_all();
     return TRUE;
 }
 
+// A program that exited while debugged can still be detached from: its
+// debugger holds the process (as the host holds its handle).
 SIM_HOOKABLE(FRAME, BOOL, DebugActiveProcessStop)(DWORD processId) {
     std::lock_guard<std::mutex> held(state().lock);
-    Program* program = runningProgram(processId);
+    auto found = debugging().programs.find(processId);
+    Program* program = found == debugging().programs.end() ? nullptr : &found->second;
     if (!program || program->record.debugger != currentQueue().threadId) return failWith(ERROR_INVALID_PARAMETER);
     detach(*program);
     return TRUE;

@@ -615,14 +615,28 @@ SIMAPI BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, 
     return SetWindowPos(window, nullptr, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A window of another process is not asked (WM_GETTEXT): its title as the
+// system keeps it is given instead, as Windows does.
 SIMAPI int WINAPI GetWindowTextA(HWND window, LPSTR text, int size) {
     if (!text || size <= 0) return 0;
     text[0] = 0;
-    if (!IsWindow(window)) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
+    bool ownProcess;
+    std::string title;
+    {
+        std::lock_guard<std::mutex> held(state().lock);
+        Window* w = findWindow(window);
+        if (!w) {
+            setLastError(ERROR_INVALID_WINDOW_HANDLE);
+            return 0;
+        }
+        ownProcess = w->processId == currentQueue().processId;
+        if (!ownProcess) title = w->title;
     }
-    return int(sendInternal(window, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(text)));
+    if (ownProcess) return int(sendInternal(window, WM_GETTEXT, WPARAM(size), reinterpret_cast<LPARAM>(text)));
+    size_t copied = std::min(title.size(), size_t(size) - 1);
+    std::memcpy(text, title.data(), copied);
+    text[copied] = 0;
+    return int(copied);
 }
 
 SIMAPI int WINAPI GetWindowTextLengthA(HWND window) {

@@ -310,10 +310,14 @@ void filesPart(Snapshot& root) {
                                        : "missing"));
 }
 
+// Notepad's text, asked of its edit: a window of another process.
 void traceLogPart(Snapshot& root) {
     HWND notepad = FindWindowA("Notepad", nullptr);
     if (!notepad) return;
-    addLines(root.list("trace log"), windowText(GetWindow(notepad, GW_CHILD)));
+    static char text[65536];
+    text[0] = 0;
+    SendMessageA(GetWindow(notepad, GW_CHILD), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+    addLines(root.list("trace log"), gbkToUtf8(text));
 }
 
 void hostCallsPart(Snapshot& root, const SimIde& ide) {

@@ -49,6 +49,15 @@ struct Held {
     std::abort();
 }
 
+// The functions as the module imported them: the recorders call these, not
+// the entries they replaced (which may be their own, in the executable).
+decltype(&TextOutA) realTextOutA;
+decltype(&CreateThread) realCreateThread;
+decltype(&RegisterClassA) realRegisterClassA;
+decltype(&RegisterClassExA) realRegisterClassExA;
+decltype(&RegisterClassW) realRegisterClassW;
+decltype(&RegisterClassExW) realRegisterClassExW;
+
 int WINAPI recordMessageBox(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     Held held;
     records().messageBoxes.push_back({text ? text : "", caption ? caption : "", type});
@@ -63,7 +72,7 @@ UINT WINAPI recordWinExec(LPCSTR commandLine, UINT) {
 
 HANDLE WINAPI recordCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
                                  LPTHREAD_START_ROUTINE routine, LPVOID parameter, DWORD flags, LPDWORD threadId) {
-    HANDLE thread = CreateThread(attributes, stackSize, routine, parameter, flags, threadId);
+    HANDLE thread = realCreateThread(attributes, stackSize, routine, parameter, flags, threadId);
     HANDLE kept = nullptr;
     if (thread && DuplicateHandle(GetCurrentProcess(), thread, GetCurrentProcess(), &kept, SYNCHRONIZE, FALSE, 0)) {
         Held held;
@@ -78,25 +87,25 @@ void noteClass(const std::string& name, HINSTANCE instance) {
 }
 
 ATOM WINAPI recordRegisterClassA(const WNDCLASSA* cls) {
-    ATOM atom = RegisterClassA(cls);
+    ATOM atom = realRegisterClassA(cls);
     if (atom && HIWORD(cls->lpszClassName)) noteClass(cls->lpszClassName, cls->hInstance);
     return atom;
 }
 
 ATOM WINAPI recordRegisterClassExA(const WNDCLASSEXA* cls) {
-    ATOM atom = RegisterClassExA(cls);
+    ATOM atom = realRegisterClassExA(cls);
     if (atom && HIWORD(cls->lpszClassName)) noteClass(cls->lpszClassName, cls->hInstance);
     return atom;
 }
 
 ATOM WINAPI recordRegisterClassW(const WNDCLASSW* cls) {
-    ATOM atom = RegisterClassW(cls);
+    ATOM atom = realRegisterClassW(cls);
     if (atom && HIWORD(cls->lpszClassName)) noteClass(utf16ToGbk(cls->lpszClassName), cls->hInstance);
     return atom;
 }
 
 ATOM WINAPI recordRegisterClassExW(const WNDCLASSEXW* cls) {
-    ATOM atom = RegisterClassExW(cls);
+    ATOM atom = realRegisterClassExW(cls);
     if (atom && HIWORD(cls->lpszClassName)) noteClass(utf16ToGbk(cls->lpszClassName), cls->hInstance);
     return atom;
 }
@@ -104,7 +113,7 @@ ATOM WINAPI recordRegisterClassExW(const WNDCLASSEXW* cls) {
 // The text reaches the real function (and whatever replaced it); what was
 // drawn is read back from the device context it was drawn with.
 BOOL WINAPI recordTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
-    BOOL drawn = TextOutA(dc, x, y, text, length);
+    BOOL drawn = realTextOutA(dc, x, y, text, length);
     if (drawn) {
         Held held;
         records().paintedTexts.push_back({WindowFromDC(dc), x, y, std::string(text, size_t(std::max(length, 0))),
@@ -116,17 +125,23 @@ BOOL WINAPI recordTextOutA(HDC dc, int x, int y, LPCSTR text, int length) {
 struct Replacement {
     const char* name;
     void* recorder;
+    void** real;  // where the imported function is kept, when the recorder calls it
 };
 
+template <class Function>
+void** kept(Function& real) {
+    return reinterpret_cast<void**>(&real);
+}
+
 const Replacement replacements[] = {
-    {"MessageBoxA", reinterpret_cast<void*>(&recordMessageBox)},
-    {"WinExec", reinterpret_cast<void*>(&recordWinExec)},
-    {"CreateThread", reinterpret_cast<void*>(&recordCreateThread)},
-    {"RegisterClassA", reinterpret_cast<void*>(&recordRegisterClassA)},
-    {"RegisterClassExA", reinterpret_cast<void*>(&recordRegisterClassExA)},
-    {"RegisterClassW", reinterpret_cast<void*>(&recordRegisterClassW)},
-    {"RegisterClassExW", reinterpret_cast<void*>(&recordRegisterClassExW)},
-    {"TextOutA", reinterpret_cast<void*>(&recordTextOutA)},
+    {"MessageBoxA", reinterpret_cast<void*>(&recordMessageBox), nullptr},
+    {"WinExec", reinterpret_cast<void*>(&recordWinExec), nullptr},
+    {"CreateThread", reinterpret_cast<void*>(&recordCreateThread), kept(realCreateThread)},
+    {"RegisterClassA", reinterpret_cast<void*>(&recordRegisterClassA), kept(realRegisterClassA)},
+    {"RegisterClassExA", reinterpret_cast<void*>(&recordRegisterClassExA), kept(realRegisterClassExA)},
+    {"RegisterClassW", reinterpret_cast<void*>(&recordRegisterClassW), kept(realRegisterClassW)},
+    {"RegisterClassExW", reinterpret_cast<void*>(&recordRegisterClassExW), kept(realRegisterClassExW)},
+    {"TextOutA", reinterpret_cast<void*>(&recordTextOutA), kept(realTextOutA)},
 };
 
 void writePointer(void** slot, void* value) {
@@ -151,9 +166,13 @@ void replaceImports(HMODULE module) {
         for (; names->u1.AddressOfData; ++names, ++slots) {
             if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal)) continue;
             auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            for (const Replacement& r : replacements)
-                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), r.name) == 0)
-                    writePointer(reinterpret_cast<void**>(&slots->u1.Function), r.recorder);
+            for (const Replacement& r : replacements) {
+                if (std::strcmp(reinterpret_cast<const char*>(byName->Name), r.name) != 0) continue;
+                auto** slot = reinterpret_cast<void**>(&slots->u1.Function);
+                if (*slot == r.recorder) continue;  // observed already
+                if (r.real && !*r.real) *r.real = *slot;
+                writePointer(slot, r.recorder);
+            }
         }
     }
 }

@@ -32,6 +32,7 @@ std::string standIn(const char* name) {
 struct Program {
     ProgramRecord record{};
     HANDLE pipe = INVALID_HANDLE_VALUE;
+    HANDLE process = nullptr;  // to see it end
 };
 
 std::map<HWND, HANDLE>& notepads() {
@@ -103,6 +104,7 @@ Program takeStart(DWORD parentProcessId, DWORD processId) {
     started.pipe = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (started.pipe == INVALID_HANDLE_VALUE) fail("cannot reach the debugged program's pipe");
     started.record.debugger = GetCurrentThreadId();
+    started.process = OpenProcess(SYNCHRONIZE, FALSE, started.record.processId);
     return started;
 }
 
@@ -139,9 +141,9 @@ HWND openNotepad(const std::string& titleGbk) {
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
         fail("cannot start Notepad");
     CloseHandle(process.hThread);
-    for (DWORD waited = 0; waited < 10000; waited += 10) {
+    for (DWORD waited = 0; waited < 10000; waited += 10) {  // its window, once it has its edit
         HWND window = FindWindowA("Notepad", titleGbk.c_str());
-        if (window) {
+        if (window && GetWindow(window, GW_CHILD)) {
             notepads()[window] = process.hProcess;
             return window;
         }
@@ -207,12 +209,20 @@ DWORD startChildProcess(DWORD parentProcessId) {
     return child.record.processId;
 }
 
-// Ends the debugged programs: each ends when its pipe closes; the exit
-// events of those still debugged are taken apart from the IDE's loop.
+// Ends the debugged programs: each ends when its pipe closes; the events of
+// those still debugged are taken apart from the IDE's loop until all ended.
 void endPrograms() {
     for (Program& p : debugged()) CloseHandle(p.pipe);
-    DEBUG_EVENT event;
-    while (waitUnobserved(event, 200)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+    for (Program& p : debugged()) {
+        for (DWORD waited = 0; WaitForSingleObject(p.process, 0) == WAIT_TIMEOUT; waited += 20) {
+            if (waited > 10000) fail("a debugged program does not end");
+            DEBUG_EVENT event;
+            if (waitUnobserved(event, 20)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
+        }
+        CloseHandle(p.process);
+    }
+    DEBUG_EVENT event;  // what the last ones left
+    while (waitUnobserved(event, 0)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
     debugged().clear();
 }
 
