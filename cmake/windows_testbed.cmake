@@ -33,7 +33,7 @@ target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 
 # The C++ run-time DLLs the test bed's modules share.
-foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll)
+foreach(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
   execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${runtime} OUTPUT_VARIABLE runtime_path
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
   file(COPY ${runtime_path} DESTINATION ${TESTBED_DIR})
@@ -59,3 +59,16 @@ foreach(standin trv-notepad trv-program trv-library BlackMoon)
   set_target_properties(${standin} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${STANDIN_DIR})
 endforeach()
 add_dependencies(tarvolin-sim trv-notepad trv-program trv-library BlackMoon)
+
+# The plug-in's platform-neutral tests (the hook engine's code for real entry
+# sequences), with GoogleTest built from the sources Debian ships, run under Wine.
+set(GTEST_SOURCE /usr/src/googletest/googletest)
+add_library(wine_gtest STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
+target_include_directories(wine_gtest PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
+
+add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/hook_engine_code_test.cpp
+  src/host/hook_engine.cpp src/host/instruction_length.cpp)
+target_include_directories(tarvolin-tests PRIVATE src tests/host)
+target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
+target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
+set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
