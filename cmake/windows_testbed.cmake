@@ -61,14 +61,15 @@ endforeach()
 add_dependencies(tarvolin-sim trv-notepad trv-program trv-library BlackMoon)
 
 # The plug-in's platform-neutral tests (the hook engine's code for real entry
-# sequences), with GoogleTest built from the sources Debian ships, run under Wine.
+# sequences) and the toolkit stand-in's exports, with GoogleTest built from the
+# sources Debian ships, run under Wine.
 set(GTEST_SOURCE /usr/src/googletest/googletest)
 add_library(wine_gtest STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/src/gtest_main.cc)
 target_include_directories(wine_gtest PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
 
 add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/hook_engine_code_test.cpp
-  src/host/hook_engine.cpp src/host/instruction_length.cpp)
-target_include_directories(tarvolin-tests PRIVATE src tests/host)
+  tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp)
+target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
