@@ -1,0 +1,159 @@
+#include "code_page_text.h"
+
+#include <algorithm>
+#include <bit>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The unit put after each joined run. A run never holds it, and nothing the
+// platform makes of a run is it (see the rules of a run below), so the result
+// of the joined runs splits at it into the result of each run.
+constexpr int separator = 1;
+
+// A narrow run starts at a byte beyond ASCII and ends before a byte below
+// 0x40, which is never the second byte of a GBK character nor part of a UTF-8
+// sequence: the platform is between two characters there, as it would be in
+// the whole text. The bytes of a run become ASCII from 0x40 up or characters
+// beyond ASCII.
+bool startsRun(char c) { return static_cast<unsigned char>(c) >= 0x80; }
+bool endsRun(char c) { return static_cast<unsigned char>(c) < 0x40; }
+// A wide run is what lies beyond ASCII, surrogate pairs whole; it becomes
+// double-byte characters, UTF-8 sequences or the replacement "?".
+bool startsRun(WCHAR c) { return c >= 0x80; }
+bool endsRun(WCHAR c) { return c < 0x80; }
+
+int convertOnPlatform(UINT codePage, std::string_view text, WCHAR* out, int room) {
+    return MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), out, room);
+}
+
+int convertOnPlatform(UINT codePage, WideTextView text, char* out, int room) {
+    return WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), out, room, nullptr, nullptr);
+}
+
+// One call of the platform, with room for the longest result: a byte becomes
+// at most one UTF-16 unit, a UTF-16 unit at most two GBK or three UTF-8 bytes.
+template <class To, class From>
+std::basic_string<To> convertWhole(UINT codePage, std::basic_string_view<From> text) {
+    const size_t mostPerUnit = sizeof(To) > 1 ? 1 : codePage == CP_UTF8 ? 3 : 2;
+    if (text.empty() || text.size() > size_t(INT_MAX)) return {};
+    size_t room = text.size() <= size_t(INT_MAX) / mostPerUnit ? text.size() * mostPerUnit : size_t(INT_MAX);
+    std::basic_string<To> out(room, To(0));
+    int length = convertOnPlatform(codePage, text, out.data(), int(room));
+    out.resize(size_t(std::max(length, 0)));
+    return out;
+}
+
+// How many units at the front of the text start no run. Narrow text is
+// looked at eight bytes at a time.
+size_t asciiPrefix(std::string_view text) {
+    size_t i = 0;
+    for (uint64_t word; i + 8 <= text.size(); i += 8) {
+        std::memcpy(&word, text.data() + i, 8);
+        if (word & 0x8080808080808080u) break;
+    }
+    while (i < text.size() && !startsRun(text[i])) ++i;
+    return i;
+}
+
+size_t asciiPrefix(WideTextView text) {
+    size_t i = 0;
+    while (i < text.size() && !startsRun(text[i])) ++i;
+    return i;
+}
+
+// Four bytes in the low half of `bytes` to four 16-bit units.
+uint64_t spread(uint64_t bytes) {
+    bytes = (bytes | bytes << 16) & 0x0000FFFF0000FFFFu;
+    return (bytes | bytes << 8) & 0x00FF00FF00FF00FFu;
+}
+
+// ASCII copied unit by unit; narrow to wide eight bytes at a time.
+void copyAscii(std::string_view ascii, WCHAR* out) {
+    static_assert(std::endian::native == std::endian::little && sizeof(WCHAR) == 2);
+    size_t i = 0;
+    for (uint64_t word, units; i + 8 <= ascii.size(); i += 8) {
+        std::memcpy(&word, ascii.data() + i, 8);
+        units = spread(word & 0xFFFFFFFFu);
+        std::memcpy(out + i, &units, 8);
+        units = spread(word >> 32);
+        std::memcpy(out + i + 4, &units, 8);
+    }
+    for (; i < ascii.size(); ++i) out[i] = WCHAR(static_cast<unsigned char>(ascii[i]));
+}
+
+void copyAscii(WideTextView ascii, char* out) {
+    for (size_t i = 0; i < ascii.size(); ++i) out[i] = char(ascii[i]);
+}
+
+// Through a buffer on the stack, which spares the string's filling with zeros.
+template <class To, class From>
+void appendAscii(std::basic_string<To>& out, std::basic_string_view<From> ascii) {
+    To chunk[2048];
+    for (size_t at = 0, length; at < ascii.size(); at += length) {
+        length = std::min(ascii.size() - at, std::size(chunk));
+        copyAscii(ascii.substr(at, length), chunk);
+        out.append(chunk, length);
+    }
+}
+
+template <class To, class From>
+std::vector<std::basic_string<To>> convertTexts(UINT codePage, const std::vector<std::basic_string_view<From>>& texts) {
+    struct Run {
+        size_t text, start, end;
+    };
+    std::vector<Run> runs;
+    std::basic_string<From> joined;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        const std::basic_string_view<From> text = texts[t];
+        for (size_t start = asciiPrefix(text), end; start < text.size(); start = end + asciiPrefix(text.substr(end))) {
+            end = start + 1;
+            while (end < text.size() && !endsRun(text[end])) ++end;
+            runs.push_back({t, start, end});
+            joined.append(text.substr(start, end - start));
+            joined += From(separator);
+        }
+    }
+
+    std::vector<std::basic_string<To>> out(texts.size());
+    const std::basic_string<To> converted = convertWhole<To>(codePage, std::basic_string_view<From>(joined));
+    std::vector<std::basic_string_view<To>> pieces;
+    for (size_t start = 0, at; (at = converted.find(To(separator), start)) != converted.npos; start = at + 1)
+        pieces.push_back(std::basic_string_view<To>(converted).substr(start, at - start));
+    if (pieces.size() != runs.size() || (!converted.empty() && converted.back() != To(separator))) {
+        // The platform did not keep the runs apart: each text whole, then.
+        for (size_t t = 0; t < texts.size(); ++t) out[t] = convertWhole<To>(codePage, texts[t]);
+        return out;
+    }
+    for (size_t t = 0, r = 0; t < texts.size(); ++t) {
+        const std::basic_string_view<From> text = texts[t];
+        const size_t firstRun = r;
+        size_t size = text.size();
+        for (; r < runs.size() && runs[r].text == t; ++r) size += pieces[r].size() - (runs[r].end - runs[r].start);
+        out[t].reserve(size);
+        size_t copied = 0;
+        for (size_t i = firstRun; i < r; ++i) {
+            appendAscii(out[t], text.substr(copied, runs[i].start - copied));
+            out[t].append(pieces[i]);
+            copied = runs[i].end;
+        }
+        appendAscii(out[t], text.substr(copied));
+    }
+    return out;
+}
+
+}  // namespace
+
+WideText wideFromCodePage(UINT codePage, std::string_view text) {
+    return std::move(convertTexts<WCHAR>(codePage, std::vector<std::string_view>{text})[0]);
+}
+
+std::string codePageFromWide(UINT codePage, WideTextView text) {
+    return std::move(convertTexts<char>(codePage, std::vector<WideTextView>{text})[0]);
+}
+
+std::vector<std::string> codePageFromWide(UINT codePage, const std::vector<WideTextView>& texts) {
+    return convertTexts<char>(codePage, texts);
+}
