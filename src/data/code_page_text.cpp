@@ -60,19 +60,27 @@ size_t asciiPrefix(std::string_view text) {
 
 size_t asciiPrefix(WideTextView text) {
     size_t i = 0;
+    for (uint64_t units; i + 4 <= text.size(); i += 4) {
+        std::memcpy(&units, text.data() + i, 8);
+        if (units & 0xFF80FF80FF80FF80u) break;
+    }
     while (i < text.size() && !startsRun(text[i])) ++i;
     return i;
 }
 
-// Four bytes in the low half of `bytes` to four 16-bit units.
+// Four bytes in the low half of `bytes` to four 16-bit units, and back.
+static_assert(std::endian::native == std::endian::little && sizeof(WCHAR) == 2);
 uint64_t spread(uint64_t bytes) {
     bytes = (bytes | bytes << 16) & 0x0000FFFF0000FFFFu;
     return (bytes | bytes << 8) & 0x00FF00FF00FF00FFu;
 }
+uint32_t pack(uint64_t units) {
+    units = (units | units >> 8) & 0x0000FFFF0000FFFFu;
+    return uint32_t(units | units >> 16);
+}
 
-// ASCII copied unit by unit; narrow to wide eight bytes at a time.
+// ASCII copied eight bytes or four units at a time.
 void copyAscii(std::string_view ascii, WCHAR* out) {
-    static_assert(std::endian::native == std::endian::little && sizeof(WCHAR) == 2);
     size_t i = 0;
     for (uint64_t word, units; i + 8 <= ascii.size(); i += 8) {
         std::memcpy(&word, ascii.data() + i, 8);
@@ -85,18 +93,13 @@ void copyAscii(std::string_view ascii, WCHAR* out) {
 }
 
 void copyAscii(WideTextView ascii, char* out) {
-    for (size_t i = 0; i < ascii.size(); ++i) out[i] = char(ascii[i]);
-}
-
-// Through a buffer on the stack, which spares the string's filling with zeros.
-template <class To, class From>
-void appendAscii(std::basic_string<To>& out, std::basic_string_view<From> ascii) {
-    To chunk[2048];
-    for (size_t at = 0, length; at < ascii.size(); at += length) {
-        length = std::min(ascii.size() - at, std::size(chunk));
-        copyAscii(ascii.substr(at, length), chunk);
-        out.append(chunk, length);
+    size_t i = 0;
+    for (uint64_t units; i + 4 <= ascii.size(); i += 4) {
+        std::memcpy(&units, ascii.data() + i, 8);
+        uint32_t bytes = pack(units);
+        std::memcpy(out + i, &bytes, 4);
     }
+    for (; i < ascii.size(); ++i) out[i] = char(ascii[i]);
 }
 
 template <class To, class From>
@@ -132,14 +135,16 @@ std::vector<std::basic_string<To>> convertTexts(UINT codePage, const std::vector
         const size_t firstRun = r;
         size_t size = text.size();
         for (; r < runs.size() && runs[r].text == t; ++r) size += pieces[r].size() - (runs[r].end - runs[r].start);
-        out[t].reserve(size);
+        out[t].resize(size);
+        To* to = out[t].data();
         size_t copied = 0;
         for (size_t i = firstRun; i < r; ++i) {
-            appendAscii(out[t], text.substr(copied, runs[i].start - copied));
-            out[t].append(pieces[i]);
+            copyAscii(text.substr(copied, runs[i].start - copied), to);
+            to += runs[i].start - copied;
+            to = std::copy(pieces[i].begin(), pieces[i].end(), to);
             copied = runs[i].end;
         }
-        appendAscii(out[t], text.substr(copied));
+        copyAscii(text.substr(copied), to);
     }
     return out;
 }

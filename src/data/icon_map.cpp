@@ -44,11 +44,14 @@ uint64_t joined(DWORD high, DWORD low) { return uint64_t(high) << 32 | low; }
 // size and last-write time it had when it was read; null when there is no
 // such file.
 const IconIndex* indexOfTable(const std::string& path) {
+    std::optional<KeptTable>& kept = keptTable();
     WIN32_FILE_ATTRIBUTE_DATA file;
-    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &file)) return nullptr;
+    if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &file)) {
+        kept.reset();  // a table put back later is read anew, whatever its size and time
+        return nullptr;
+    }
     uint64_t size = joined(file.nFileSizeHigh, file.nFileSizeLow);
     uint64_t written = joined(file.ftLastWriteTime.dwHighDateTime, file.ftLastWriteTime.dwLowDateTime);
-    std::optional<KeptTable>& kept = keptTable();
     if (!kept || kept->path != path || kept->size != size || kept->lastWriteTime != written) {
         kept.reset();  // the old index goes first: the file may have grown
         kept.emplace(KeptTable{path, size, written, IconIndex(decodeIconTable(readWholeFile(path)))});
@@ -60,17 +63,18 @@ const IconIndex* indexOfTable(const std::string& path) {
 
 std::string decodeIconTable(std::string_view fileBytes) {
     std::string_view text = fileBytes.substr(0, fileBytes.find('\0'));
-    std::string decoded;
-    decoded.reserve(text.size());
+    std::string decoded(text.size(), '\0');  // decoding never makes the text longer
+    size_t length = 0;
     for (size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
         if (c == '%' && i + 2 < text.size() && hexDigit(text[i + 1]) >= 0 && hexDigit(text[i + 2]) >= 0) {
-            decoded += char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
+            decoded[length++] = char(hexDigit(text[i + 1]) * 16 + hexDigit(text[i + 2]));
             i += 2;
         } else {
-            decoded += c == '+' ? ' ' : c;
+            decoded[length++] = c == '+' ? ' ' : c;
         }
     }
+    decoded.resize(length);
     std::string gbk = codePageFromWide(gbkCodePage, wideFromCodePage(CP_UTF8, decoded));
     return gbk.substr(0, gbk.find('\0'));
 }

@@ -50,34 +50,29 @@ int64_t readInteger(WideTextView text) {
     return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
 }
 
+enum class NumberShape { none, integer, decimal };
+
 // Numbers: a digit, sign or point first; then digits, one point in all, one
-// exponent letter and one more sign. Characters up to 32 are passed over.
-bool isNumberToken(WideTextView token) {
+// exponent letter and one more sign. Characters up to 32 are passed over. An
+// integer has no point, no exponent and no sign after its first character.
+NumberShape numberShape(WideTextView token) {
     WCHAR first = token[0];
-    if (!isDigit(first) && first != '+' && first != '-' && first != '.') return false;
+    if (!isDigit(first) && first != '+' && first != '-' && first != '.') return NumberShape::none;
     int points = first == '.', exponents = 0, signs = 0;
     for (size_t i = 1; i < token.size(); ++i) {
         WCHAR c = token[i];
         if (c <= ' ' || isDigit(c)) continue;
         if (c == '.') {
-            if (++points > 1) return false;
+            if (++points > 1) return NumberShape::none;
         } else if (c == 'e' || c == 'E') {
-            if (++exponents > 1) return false;
+            if (++exponents > 1) return NumberShape::none;
         } else if (c == '+' || c == '-') {
-            if (++signs > 1) return false;
+            if (++signs > 1) return NumberShape::none;
         } else {
-            return false;
+            return NumberShape::none;
         }
     }
-    return true;
-}
-
-bool isIntegerToken(WideTextView token) {
-    for (size_t i = 0; i < token.size(); ++i) {
-        WCHAR c = token[i];
-        if (c == '.' || c == 'e' || c == 'E' || (i > 0 && (c == '+' || c == '-'))) return false;
-    }
-    return true;
+    return points + exponents + signs == 0 ? NumberShape::integer : NumberShape::decimal;
 }
 
 double readDouble(WideTextView token) {
@@ -218,10 +213,13 @@ const JsonNode* JsonNode::member(WideTextView name) const {
 
 class JsonParser {
 public:
-    JsonParser(Arena& arena, JsonNode& root, WideTextView text, bool unescapeU, size_t& position)
-        : arena_(arena), root_(root), text_(text), unescapeU_(unescapeU), at_(position) {}
+    JsonParser(Arena& arena, JsonNode& root, WideTextView text, bool unescapeU)
+        : arena_(arena), root_(root), text_(text), unescapeU_(unescapeU) {}
 
+    // A JsonError; out of memory too.
     int run();
+    // Where scanning stopped.
+    size_t position() const { return at_; }
 
 private:
     enum State { nameExpected = 1, valueExpected = 2, valueDone = 3 };
@@ -231,6 +229,7 @@ private:
         WideTextView name;  // the member name read, until its value comes
     };
 
+    int scan();
     bool atEnd() const { return at_ >= text_.size(); }
     void skipWhitespace() {
         while (!atEnd() && isWhitespace(text_[at_])) ++at_;
@@ -265,11 +264,19 @@ private:
     JsonNode& root_;
     WideTextView text_;
     bool unescapeU_;
-    size_t& at_;
+    size_t at_ = 0;
     std::vector<OpenContainer> stack_;
 };
 
 int JsonParser::run() {
+    try {
+        return scan();
+    } catch (const std::bad_alloc&) {
+        return jsonOutOfMemory;
+    }
+}
+
+int JsonParser::scan() {
     stack_.reserve(firstStackRoom);
     bool rootDone = false;
     for (;;) {
@@ -453,17 +460,19 @@ int JsonParser::fillScalar(JsonNode& node, WideTextView token, bool escaped, boo
     } else if (equalsAscii(token, "true") || equalsAscii(token, "false")) {
         node.kind_ = JsonKind::Boolean;
         node.value_.boolean = token[0] == 't';
-    } else if (!isNumberToken(token)) {
-        return jsonMalformedValue;
-    } else if (!isIntegerToken(token)) {
-        node.kind_ = JsonKind::Number;
-        node.value_.number = readDouble(token);
-    } else if (atRoot) {
-        node.kind_ = JsonKind::Integer;
-        node.value_.integer = readInteger(token);
     } else {
-        node.kind_ = JsonKind::Number;  // numbers inside containers are all doubles
-        node.value_.number = double(readInteger(token));
+        NumberShape shape = numberShape(token);
+        if (shape == NumberShape::none) return jsonMalformedValue;
+        if (shape == NumberShape::decimal) {
+            node.kind_ = JsonKind::Number;
+            node.value_.number = readDouble(token);
+        } else if (atRoot) {
+            node.kind_ = JsonKind::Integer;
+            node.value_.integer = readInteger(token);
+        } else {
+            node.kind_ = JsonKind::Number;  // numbers inside containers are all doubles
+            node.value_.number = double(readInteger(token));
+        }
     }
     node.setText(token);
     return jsonOk;
@@ -567,7 +576,9 @@ bool JsonDocument::parse(std::string_view text, bool unescapeU, int* errorCode, 
             code = jsonOutOfMemory;  // more than the code-page conversion takes
         } else {
             text_ = wideFromCodePage(gbkCodePage, text);
-            code = JsonParser(arena_, *root_, text_, unescapeU, position).run();
+            JsonParser parser(arena_, *root_, text_, unescapeU);
+            code = parser.run();
+            position = parser.position();
         }
     } catch (const std::bad_alloc&) {
         code = jsonOutOfMemory;
