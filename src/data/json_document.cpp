@@ -123,12 +123,15 @@ MemberTable::MemberTable(Arena& arena)
       threshold_(size_t(float(firstBuckets) * loadFactor)) {}
 
 uint32_t MemberTable::hashOf(WideTextView key) {
-    // Σ byte[j] × 31^j over the UTF-16 bytes, low byte first, from the last byte.
+    // Σ byte[j] × 31^j over the UTF-16 bytes, low byte first: a unit k adds
+    // (low + 31 × high) × 961^k. From the last unit, four at a time, which
+    // keeps the chain of multiplications short.
+    auto unit = [key](size_t k) { return uint32_t(key[k] & 0xFF) + 31 * uint32_t(key[k] >> 8); };
+    constexpr uint32_t p1 = 961, p2 = p1 * p1, p3 = p2 * p1, p4 = p2 * p2;
     uint32_t hash = 0;
-    for (size_t i = key.size(); i-- > 0;) {
-        uint32_t unit = uint16_t(key[i]);
-        hash = hash * (31 * 31) + (unit >> 8) * 31 + (unit & 0xFF);
-    }
+    size_t i = key.size();
+    for (; i >= 4; i -= 4) hash = hash * p4 + unit(i - 1) * p3 + unit(i - 2) * p2 + unit(i - 3) * p1 + unit(i - 4);
+    for (; i > 0; --i) hash = hash * p1 + unit(i - 1);
     return hash;
 }
 
