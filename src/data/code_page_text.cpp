@@ -8,22 +8,29 @@
 
 namespace {
 
-// The unit put after each joined run. A run never holds it, and nothing the
-// platform makes of a run is it (see the rules of a run below), so the result
-// of the joined runs splits at it into the result of each run.
-constexpr int separator = 1;
-
 // A narrow run starts at a byte beyond ASCII and ends before a byte below
 // 0x40, which is never the second byte of a GBK character nor part of a UTF-8
-// sequence: the platform is between two characters there, as it would be in
-// the whole text. The bytes of a run become ASCII from 0x40 up or characters
-// beyond ASCII.
+// sequence. The bytes of a run become ASCII from 0x40 up or characters beyond
+// ASCII.
 bool startsRun(char c) { return static_cast<unsigned char>(c) >= 0x80; }
 bool endsRun(char c) { return static_cast<unsigned char>(c) < 0x40; }
 // A wide run is what lies beyond ASCII, surrogate pairs whole; it becomes
 // double-byte characters, UTF-8 sequences or the replacement "?".
 bool startsRun(WCHAR c) { return c >= 0x80; }
 bool endsRun(WCHAR c) { return c < 0x80; }
+
+// The runs of all texts are joined, each followed by a boundary, and
+// converted at once; the result is cut at the boundaries. In narrow text the
+// boundary is the byte that ends the run in the text itself, so the platform
+// sees each run as it stands in the text, and nothing it makes of a run is
+// below 0x40. In wide text the boundary is the unit 1, which nothing made of
+// a run is. A run that ends its text has the boundary 1 too, and the last run
+// of all none, as the end of the text follows it.
+constexpr int endBoundary = 1;
+char boundaryAfter(std::string_view text, size_t end) { return end < text.size() ? text[end] : char(endBoundary); }
+WCHAR boundaryAfter(WideTextView, size_t) { return WCHAR(endBoundary); }
+bool isBoundary(WCHAR c) { return c < 0x40; }
+bool isBoundary(char c) { return c == endBoundary; }
 
 int convertOnPlatform(UINT codePage, std::string_view text, WCHAR* out, int room) {
     return MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), out, room);
@@ -116,16 +123,29 @@ std::vector<std::basic_string<To>> convertTexts(UINT codePage, const std::vector
             while (end < text.size() && !endsRun(text[end])) ++end;
             runs.push_back({t, start, end});
             joined.append(text.substr(start, end - start));
-            joined += From(separator);
+            joined += boundaryAfter(text, end);
         }
     }
+    const bool lastRunEndsAll = !runs.empty() && runs.back().text + 1 == texts.size() && runs.back().end == texts.back().size();
+    if (lastRunEndsAll) joined.pop_back();
 
     std::vector<std::basic_string<To>> out(texts.size());
     const std::basic_string<To> converted = convertWhole<To>(codePage, std::basic_string_view<From>(joined));
     std::vector<std::basic_string_view<To>> pieces;
-    for (size_t start = 0, at; (at = converted.find(To(separator), start)) != converted.npos; start = at + 1)
+    bool split = true;
+    size_t start = 0;
+    for (size_t at = 0; at < converted.size(); ++at) {
+        if (!isBoundary(converted[at])) continue;
+        const size_t r = pieces.size();
+        split = split && r < runs.size() && converted[at] == To(boundaryAfter(texts[runs[r].text], runs[r].end));
         pieces.push_back(std::basic_string_view<To>(converted).substr(start, at - start));
-    if (pieces.size() != runs.size() || (!converted.empty() && converted.back() != To(separator))) {
+        start = at + 1;
+    }
+    if (lastRunEndsAll)
+        pieces.push_back(std::basic_string_view<To>(converted).substr(start));
+    else
+        split = split && start == converted.size();
+    if (!split || pieces.size() != runs.size()) {
         // The platform did not keep the runs apart: each text whole, then.
         for (size_t t = 0; t < texts.size(); ++t) out[t] = convertWhole<To>(codePage, texts[t]);
         return out;
