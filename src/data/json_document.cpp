@@ -93,6 +93,12 @@ double readDouble(WideTextView token) {
     return error == std::errc() && end == narrow + token.size() ? value : std::strtod(narrow, nullptr);
 }
 
+JsonNode** emptyBuckets(Arena& arena, size_t count) {
+    JsonNode** buckets = arena.allocateArray<JsonNode*>(count);
+    std::fill_n(buckets, count, nullptr);
+    return buckets;
+}
+
 }  // namespace
 
 // Element list
@@ -106,16 +112,6 @@ void ElementList::grow(Arena& arena) {
 }
 
 // Member table
-
-namespace {
-
-JsonNode** emptyBuckets(Arena& arena, size_t count) {
-    JsonNode** buckets = arena.allocateArray<JsonNode*>(count);
-    std::fill_n(buckets, count, nullptr);
-    return buckets;
-}
-
-}  // namespace
 
 MemberTable::MemberTable(Arena& arena)
     : buckets_(emptyBuckets(arena, firstBuckets)),
