@@ -24,7 +24,7 @@ inline bool treeHolds(const JsonNode* root) {
         for (size_t i = 0; i < node->count(); ++i) {
             const JsonNode* child = node->child(int64_t(i));
             if (!child || child->parent() != node) return false;
-            if (members && (!child->key() || node->member(*child->key()) != child)) return false;
+            if (members && (child->key().empty() || node->member(child->key()) != child)) return false;
             pending.push_back(child);
         }
     }

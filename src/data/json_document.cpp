@@ -1,9 +1,11 @@
 #include "json_document.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -24,7 +26,7 @@ int hexDigit(WCHAR c) {
     return -1;
 }
 
-bool equalsAscii(JsonTextView text, const char* ascii) {
+bool equalsAscii(WideTextView text, const char* ascii) {
     size_t i = 0;
     for (; ascii[i]; ++i)
         if (i >= text.size() || text[i] != WCHAR(ascii[i])) return false;
@@ -33,7 +35,7 @@ bool equalsAscii(JsonTextView text, const char* ascii) {
 
 // Leading whitespace, an optional sign and decimal digits, as the C runtime's
 // _wtoi64 reads them; saturates instead of overflowing.
-int64_t readInteger(JsonTextView text) {
+int64_t readInteger(WideTextView text) {
     size_t i = 0;
     while (i < text.size() && text[i] <= ' ') ++i;
     bool negative = false;
@@ -48,227 +50,143 @@ int64_t readInteger(JsonTextView text) {
     return negative ? int64_t(0 - magnitude) : int64_t(magnitude);
 }
 
+enum class NumberShape { none, integer, decimal };
+
 // Numbers: a digit, sign or point first; then digits, one point in all, one
-// exponent letter and one more sign. Characters up to 32 are passed over.
-bool isNumberToken(JsonTextView token) {
+// exponent letter and one more sign. Characters up to 32 are passed over. An
+// integer has no point, no exponent and no sign after its first character.
+NumberShape numberShape(WideTextView token) {
     WCHAR first = token[0];
-    if (!isDigit(first) && first != '+' && first != '-' && first != '.') return false;
+    if (!isDigit(first) && first != '+' && first != '-' && first != '.') return NumberShape::none;
     int points = first == '.', exponents = 0, signs = 0;
     for (size_t i = 1; i < token.size(); ++i) {
         WCHAR c = token[i];
         if (c <= ' ' || isDigit(c)) continue;
         if (c == '.') {
-            if (++points > 1) return false;
+            if (++points > 1) return NumberShape::none;
         } else if (c == 'e' || c == 'E') {
-            if (++exponents > 1) return false;
+            if (++exponents > 1) return NumberShape::none;
         } else if (c == '+' || c == '-') {
-            if (++signs > 1) return false;
+            if (++signs > 1) return NumberShape::none;
         } else {
-            return false;
+            return NumberShape::none;
         }
     }
-    return true;
+    return points + exponents + signs == 0 ? NumberShape::integer : NumberShape::decimal;
 }
 
-bool isIntegerToken(JsonTextView token) {
-    for (size_t i = 0; i < token.size(); ++i) {
-        WCHAR c = token[i];
-        if (c == '.' || c == 'e' || c == 'E' || (i > 0 && (c == '+' || c == '-'))) return false;
+double readDouble(WideTextView token) {
+    // A number token is ASCII; most are short enough for the buffer here.
+    char buffer[64];
+    std::string longer;
+    char* narrow = buffer;
+    if (token.size() >= sizeof buffer) {
+        longer.resize(token.size());
+        narrow = longer.data();
     }
-    return true;
+    std::transform(token.begin(), token.end(), narrow, [](WCHAR c) { return char(c); });
+    narrow[token.size()] = 0;
+    // The quick reader where it takes the whole token; the C runtime's for
+    // the rest (a leading plus, a token read only in part, a value out of range).
+    double value;
+    auto [end, error] = std::from_chars(narrow, narrow + token.size(), value);
+    return error == std::errc() && end == narrow + token.size() ? value : std::strtod(narrow, nullptr);
 }
 
-double readDouble(JsonTextView token) {
-    std::string narrow(token.size(), '\0');  // a number token is ASCII
-    std::transform(token.begin(), token.end(), narrow.begin(), [](WCHAR c) { return char(c); });
-    return std::strtod(narrow.c_str(), nullptr);
+JsonNode** emptyBuckets(Arena& arena, size_t count) {
+    JsonNode** buckets = arena.allocateArray<JsonNode*>(count);
+    std::fill_n(buckets, count, nullptr);
+    return buckets;
 }
-
-struct NodeReleaser {
-    void operator()(JsonNode* node) const { node->release(); }
-};
-using NodeRef = std::unique_ptr<JsonNode, NodeReleaser>;
 
 }  // namespace
 
-JsonText wideFromCodePage(UINT codePage, std::string_view text) {
-    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; }))
-        return JsonText(text.begin(), text.end());
-    int length = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), nullptr, 0);
-    if (length <= 0) return {};
-    JsonText wide(size_t(length), WCHAR(0));
-    length = MultiByteToWideChar(codePage, 0, text.data(), int(text.size()), wide.data(), length);
-    wide.resize(size_t(std::max(length, 0)));
-    return wide;
-}
-
-std::string codePageFromWide(UINT codePage, JsonTextView text) {
-    if (std::all_of(text.begin(), text.end(), [](WCHAR c) { return c < 0x80; }))
-        return std::string(text.begin(), text.end());
-    int length = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-    if (length <= 0) return {};
-    std::string narrow(size_t(length), '\0');
-    length = WideCharToMultiByte(codePage, 0, text.data(), int(text.size()), narrow.data(), length, nullptr, nullptr);
-    narrow.resize(size_t(std::max(length, 0)));
-    return narrow;
-}
-
 // Element list
 
-void ElementList::append(JsonNode* node) {
-    if (count_ == capacity_) {
-        size_t grown = capacity_ == 0 ? firstCapacity : 2 * capacity_ + 1;
-        auto items = std::make_unique<JsonNode*[]>(grown);
-        std::copy(items_.get(), items_.get() + count_, items.get());
-        items_ = std::move(items);
-        capacity_ = grown;
-    }
-    items_[count_++] = node;
+void ElementList::grow(Arena& arena) {
+    size_t grown = capacity_ == 0 ? firstCapacity : 2 * capacity_ + 1;
+    JsonNode** items = arena.allocateArray<JsonNode*>(grown);
+    std::copy(items_, items_ + count_, items);
+    items_ = items;  // the old list stays in the arena until the document goes
+    capacity_ = grown;
 }
 
 // Member table
 
-MemberTable::MemberTable() : buckets_(firstBuckets, nullptr) {
-    threshold_ = size_t(float(firstBuckets) * loadFactor_);
-}
+MemberTable::MemberTable(Arena& arena)
+    : buckets_(emptyBuckets(arena, firstBuckets)),
+      bucketCount_(firstBuckets),
+      threshold_(size_t(float(firstBuckets) * loadFactor)) {}
 
-uint32_t MemberTable::hashOf(JsonTextView key) {
-    // Σ byte[j] × 31^j over the UTF-16 bytes, low byte first, from the last byte.
+uint32_t MemberTable::hashOf(WideTextView key) {
+    // Σ byte[j] × 31^j over the UTF-16 bytes, low byte first: a unit k adds
+    // (low + 31 × high) × 961^k. From the last unit, four at a time, which
+    // keeps the chain of multiplications short.
+    auto unit = [key](size_t k) { return uint32_t(key[k] & 0xFF) + 31 * uint32_t(key[k] >> 8); };
+    constexpr uint32_t p1 = 961, p2 = p1 * p1, p3 = p2 * p1, p4 = p2 * p2;
     uint32_t hash = 0;
-    for (size_t i = key.size(); i-- > 0;) {
-        uint32_t unit = uint16_t(key[i]);
-        hash = hash * 31 + (unit >> 8);
-        hash = hash * 31 + (unit & 0xFF);
-    }
+    size_t i = key.size();
+    for (; i >= 4; i -= 4) hash = hash * p4 + unit(i - 1) * p3 + unit(i - 2) * p2 + unit(i - 3) * p1 + unit(i - 4);
+    for (; i > 0; --i) hash = hash * p1 + unit(i - 1);
     return hash;
 }
 
-JsonNode* MemberTable::find(JsonTextView key) const { return find(key, hashOf(key)); }
-
-JsonNode* MemberTable::find(JsonTextView key, uint32_t hash) const {
-    for (JsonNode* node = buckets_[(hash & 0x7FFFFFFFu) % buckets_.size()]; node; node = node->next_)
-        if (node->keyHash_ == hash && JsonTextView(node->key_) == key) return node;
+const JsonNode* MemberTable::find(WideTextView key) const {
+    uint32_t hash = hashOf(key);
+    for (const JsonNode* node = bucketOf(hash); node; node = node->next_)
+        if (node->keyHash_ == hash && node->key() == key) return node;
     return nullptr;
 }
 
-void MemberTable::grow() {
-    std::vector<JsonNode*> buckets(2 * buckets_.size() + 1, nullptr);
-    for (JsonNode* node : buckets_)
-        while (node) {
+void MemberTable::grow(Arena& arena) {
+    JsonNode** old = buckets_;
+    uint32_t oldCount = bucketCount_;
+    if (oldCount > (UINT32_MAX - 1) / 2) throw std::bad_alloc();
+    buckets_ = emptyBuckets(arena, 2 * size_t(oldCount) + 1);
+    bucketCount_ = 2 * oldCount + 1;
+    threshold_ = size_t(float(bucketCount_) * loadFactor);
+    for (size_t b = 0; b < oldCount; ++b)
+        for (JsonNode* node = old[b]; node;) {
             JsonNode* next = node->next_;
-            JsonNode*& head = buckets[(node->keyHash_ & 0x7FFFFFFFu) % buckets.size()];
+            JsonNode*& head = bucketOf(node->keyHash_);
             node->next_ = head;
             head = node;
             node = next;
         }
-    buckets_.swap(buckets);
-    threshold_ = size_t(float(buckets_.size()) * loadFactor_);
 }
 
-JsonNode* MemberTable::insert(JsonText key, JsonNode* node) {
+void MemberTable::insert(Arena& arena, WideTextView key, JsonNode* node) {
     uint32_t hash = hashOf(key);
-    if (JsonNode* old = find(key, hash)) {
-        // The new node takes the old one's key, chain link and position.
-        JsonNode** link = &buckets_[(hash & 0x7FFFFFFFu) % buckets_.size()];
-        while (*link != old) link = &(*link)->next_;
+    JsonNode** head = &bucketOf(hash);
+    for (JsonNode** link = head; *link; link = &(*link)->next_) {
+        JsonNode* old = *link;
+        if (old->keyHash_ != hash || old->key() != key) continue;
+        // The new node takes the old one's key, chain link and position; the
+        // old one stays behind in the arena, in no container.
         *link = node;
-        node->key_ = std::move(old->key_);
+        node->key_ = old->key_;
+        node->keyLength_ = old->keyLength_;
         node->keyHash_ = hash;
         node->next_ = old->next_;
         node->position_ = old->position_;
         order_.replace(old->position_, node);
-        old->next_ = nullptr;
-        old->parent_ = nullptr;
-        return old;
+        return;
     }
-    // Everything that may fail to allocate comes before the node is linked.
-    if (count_ >= threshold_) grow();
-    order_.append(node);
-    node->key_ = std::move(key);
+    if (count_ >= threshold_) {
+        grow(arena);
+        head = &bucketOf(hash);
+    }
+    order_.append(arena, node);
+    node->key_ = key.data();
+    node->keyLength_ = uint32_t(key.size());
     node->keyHash_ = hash;
     node->position_ = order_.count() - 1;
-    JsonNode*& head = buckets_[(hash & 0x7FFFFFFFu) % buckets_.size()];
-    node->next_ = head;
-    head = node;
+    node->next_ = *head;
+    *head = node;
     ++count_;
-    return nullptr;
 }
 
 // Node
-
-JsonNode* JsonNode::create(JsonKind kind) {
-    NodeRef node(new JsonNode(JsonKind::Null));
-    if (kind == JsonKind::Array || kind == JsonKind::Object)
-        node->becomeContainer(kind);
-    else
-        node->kind_ = kind;
-    return node.release();
-}
-
-void JsonNode::becomeContainer(JsonKind kind) {
-    if (kind == JsonKind::Array)
-        value_.elements = new ElementList;
-    else
-        value_.members = new MemberTable;
-    kind_ = kind;
-}
-
-void JsonNode::setString(JsonText text) {
-    value_.string = new JsonText(std::move(text));
-    kind_ = JsonKind::String;
-}
-
-void JsonNode::release() {
-    if (references_.fetch_sub(1, std::memory_order_acq_rel) != 1) return;
-    next_ = nullptr;
-    freeAll(this);
-}
-
-void JsonNode::empty() {
-    JsonNode* dead = nullptr;
-    dropValue(dead);
-    freeAll(dead);
-}
-
-void JsonNode::freeAll(JsonNode* dead) {
-    while (dead) {
-        JsonNode* node = dead;
-        dead = node->next_;
-        node->dropValue(dead);
-        delete node;
-    }
-}
-
-void JsonNode::dropValue(JsonNode*& dead) {
-    // Children are let go of one level at a time; those that lose their last
-    // reference join `dead` through their now unused chain link.
-    auto letGo = [&dead](JsonNode* child) {
-        child->parent_ = nullptr;
-        child->next_ = nullptr;
-        if (child->references_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            child->next_ = dead;
-            dead = child;
-        }
-    };
-    switch (kind_) {
-        case JsonKind::String: delete value_.string; break;
-        case JsonKind::Array:
-            if (ElementList* elements = value_.elements) {
-                for (size_t i = 0; i < elements->count(); ++i) letGo(elements->at(i));
-                delete elements;
-            }
-            break;
-        case JsonKind::Object:
-            if (MemberTable* members = value_.members) {
-                for (size_t i = 0; i < members->order().count(); ++i) letGo(members->order().at(i));
-                delete members;
-            }
-            break;
-        default: break;
-    }
-    value_ = {};
-    JsonText().swap(raw_);
-}
 
 size_t JsonNode::count() const {
     if (const ElementList* list = elements()) return list->count();
@@ -283,63 +201,81 @@ const JsonNode* JsonNode::child(int64_t index) const {
     return list->at(size_t(index));
 }
 
-const JsonNode* JsonNode::member(JsonTextView name) const {
+const JsonNode* JsonNode::member(WideTextView name) const {
     const MemberTable* table = members();
     return table ? table->find(name) : nullptr;
 }
 
 // Parser: one pass over the UTF-16 text with a stack of open containers.
+// Strings, names and tokens are views into the text, but strings and names
+// with escapes, which are resolved into the arena.
 
 class JsonParser {
 public:
-    JsonParser(JsonNode* root, JsonTextView text, bool unescapeU, size_t& position)
-        : root_(root), text_(text), unescapeU_(unescapeU), at_(position) {}
+    JsonParser(Arena& arena, JsonNode& root, WideTextView text, bool unescapeU)
+        : arena_(arena), root_(root), text_(text), unescapeU_(unescapeU) {}
 
+    // A JsonError; out of memory too.
     int run();
+    // Where scanning stopped.
+    size_t position() const { return at_; }
 
 private:
     enum State { nameExpected = 1, valueExpected = 2, valueDone = 3 };
     struct OpenContainer {
         JsonNode* node;
         State state;
-        JsonText name;  // the member name read, until its value comes
+        WideTextView name;  // the member name read, until its value comes
     };
 
+    int scan();
     bool atEnd() const { return at_ >= text_.size(); }
     void skipWhitespace() {
         while (!atEnd() && isWhitespace(text_[at_])) ++at_;
     }
     size_t escapeLength(size_t at) const { return at + 1 < text_.size() && text_[at + 1] == 'u' ? 6 : 2; }
-    bool findClosingQuote(size_t start, size_t& end) const;
+    // The closing quote of the quote at `start`, and whether a backslash came before it.
+    bool findClosingQuote(size_t start, size_t& end, bool& escaped) const;
     size_t trimmedEnd(size_t start, size_t end) const {
         while (end > start && isWhitespace(text_[end - 1])) --end;
         return end;
     }
 
-    int stepInObject(OpenContainer& top);
-    int stepInArray(OpenContainer& top);
+    int readInObject(OpenContainer& top);
+    int readInArray(OpenContainer& top);
     int readRootScalar();
     int readQuotedName(OpenContainer& top);
     int readUnquotedName(OpenContainer& top);
     int readValue(OpenContainer& top, WCHAR closer);
-    int fillScalar(JsonNode* node, JsonTextView token, bool atRoot);
-    JsonText unescape(JsonTextView content) const;
+    int fillScalar(JsonNode& node, WideTextView token, bool escaped, bool atRoot);
+    WideTextView unescape(WideTextView content);
     int stopAt(size_t at, int code) {
         at_ = at;
         return code;
     }
+    JsonNode* newNode() { return new (arena_.allocate(sizeof(JsonNode), alignof(JsonNode))) JsonNode(JsonKind::Null); }
+    void becomeContainer(JsonNode& node, JsonKind kind);
     int open(JsonKind kind);
-    void attach(OpenContainer& top, NodeRef node);
+    void attach(OpenContainer& top, JsonNode* child);
     int close();
 
-    JsonNode* root_;
-    JsonTextView text_;
+    Arena& arena_;
+    JsonNode& root_;
+    WideTextView text_;
     bool unescapeU_;
-    size_t& at_;
+    size_t at_ = 0;
     std::vector<OpenContainer> stack_;
 };
 
 int JsonParser::run() {
+    try {
+        return scan();
+    } catch (const std::bad_alloc&) {
+        return jsonOutOfMemory;
+    }
+}
+
+int JsonParser::scan() {
     stack_.reserve(firstStackRoom);
     bool rootDone = false;
     for (;;) {
@@ -350,66 +286,81 @@ int JsonParser::run() {
             // Only whitespace may follow the root value.
             if (rootDone) return isOpening(c) ? jsonMalformedObject : jsonMalformedValue;
             rootDone = true;
-            root_->empty();  // a new root holds an empty object until the text gives it a value
             if (!isOpening(c)) {
                 if (int error = readRootScalar()) return error;
                 continue;
             }
-            root_->becomeContainer(c == '{' ? JsonKind::Object : JsonKind::Array);
-            stack_.push_back({root_, c == '{' ? nameExpected : valueExpected, {}});
+            becomeContainer(root_, c == '{' ? JsonKind::Object : JsonKind::Array);
+            stack_.push_back({&root_, c == '{' ? nameExpected : valueExpected, {}});
             ++at_;
             continue;
         }
         if (atEnd()) return jsonUnclosed;
         OpenContainer& top = stack_.back();
-        int error = top.node->kind_ == JsonKind::Object ? stepInObject(top) : stepInArray(top);
+        int error = top.node->kind_ == JsonKind::Object ? readInObject(top) : readInArray(top);
         if (error) return error;
     }
 }
 
-int JsonParser::stepInObject(OpenContainer& top) {
-    WCHAR c = text_[at_];
-    switch (top.state) {
-        case nameExpected:
-            if (c == '}') return close();  // also right after a comma
-            if (isQuote(c)) return readQuotedName(top);
-            if (c == ':' || c == ',' || isOpening(c)) return jsonMalformedObject;
-            return readUnquotedName(top);
-        case valueExpected:
-            if (isOpening(c)) return open(c == '{' ? JsonKind::Object : JsonKind::Array);
-            if (c == ',' || c == '}') return jsonMalformedValue;  // a name without a value
-            return readValue(top, '}');
-        case valueDone:
-            if (c == ',') {
+// Steps through the object on top of the stack until it opens or closes a
+// container, which changes the top, or fails. Starts at a character that is
+// no whitespace.
+int JsonParser::readInObject(OpenContainer& top) {
+    for (;;) {
+        WCHAR c = text_[at_];
+        int error = jsonOk;
+        switch (top.state) {
+            case nameExpected:
+                if (c == '}') return close();  // also right after a comma
+                if (c == ':' || c == ',' || isOpening(c)) return jsonMalformedObject;
+                error = isQuote(c) ? readQuotedName(top) : readUnquotedName(top);
+                break;
+            case valueExpected:
+                if (isOpening(c)) return open(c == '{' ? JsonKind::Object : JsonKind::Array);
+                if (c == ',' || c == '}') return jsonMalformedValue;  // a name without a value
+                error = readValue(top, '}');
+                break;
+            case valueDone:
+                if (c == '}') return close();
+                if (c != ',') return isOpening(c) ? jsonMalformedObject : jsonMalformedValue;
                 top.state = nameExpected;
                 ++at_;
-                return jsonOk;
-            }
-            if (c == '}') return close();
-            return isOpening(c) ? jsonMalformedObject : jsonMalformedValue;
+                break;
+        }
+        if (error) return error;
+        skipWhitespace();
+        if (atEnd()) return jsonUnclosed;
     }
-    return jsonMalformedObject;
 }
 
-int JsonParser::stepInArray(OpenContainer& top) {
-    WCHAR c = text_[at_];
-    if (c == ']') return close();  // also right after a comma
-    if (top.state == valueDone) {
-        if (c != ',') return isOpening(c) ? jsonMalformedObject : jsonMalformedValue;
-        top.state = valueExpected;
-        ++at_;
-        return jsonOk;
+// The same for the array on top of the stack.
+int JsonParser::readInArray(OpenContainer& top) {
+    for (;;) {
+        WCHAR c = text_[at_];
+        if (c == ']') return close();  // also right after a comma
+        if (top.state == valueDone) {
+            if (c != ',') return isOpening(c) ? jsonMalformedObject : jsonMalformedValue;
+            top.state = valueExpected;
+            ++at_;
+        } else if (isOpening(c)) {
+            return open(c == '{' ? JsonKind::Object : JsonKind::Array);
+        } else if (int error = readValue(top, ']')) {
+            return error;
+        }
+        skipWhitespace();
+        if (atEnd()) return jsonUnclosed;
     }
-    if (isOpening(c)) return open(c == '{' ? JsonKind::Object : JsonKind::Array);
-    return readValue(top, ']');
 }
 
-bool JsonParser::findClosingQuote(size_t start, size_t& end) const {
-    WCHAR quote = text_[start];
+bool JsonParser::findClosingQuote(size_t start, size_t& end, bool& escaped) const {
+    const WCHAR quote = text_[start];
+    escaped = false;
     for (size_t i = start + 1; i < text_.size();) {
-        if (text_[i] == '\\') {
+        WCHAR c = text_[i];
+        if (c == '\\') {
+            escaped = true;
             i += escapeLength(i);
-        } else if (text_[i] == quote) {
+        } else if (c == quote) {
             end = i;
             return true;
         } else {
@@ -421,19 +372,21 @@ bool JsonParser::findClosingQuote(size_t start, size_t& end) const {
 
 int JsonParser::readRootScalar() {
     size_t start = at_, end = trimmedEnd(start, text_.size());
+    bool escaped = false;
     if (isQuote(text_[start])) {
         size_t quote;
-        if (!findClosingQuote(start, quote)) return stopAt(text_.size(), jsonMalformedValue);
+        if (!findClosingQuote(start, quote, escaped)) return stopAt(text_.size(), jsonMalformedValue);
         if (quote + 1 != end) return stopAt(quote + 1, jsonMalformedValue);
     }
-    if (int error = fillScalar(root_, text_.substr(start, end - start), true)) return error;
+    if (int error = fillScalar(root_, text_.substr(start, end - start), escaped, true)) return error;
     at_ = text_.size();
     return jsonOk;
 }
 
 int JsonParser::readQuotedName(OpenContainer& top) {
     size_t start = at_, end;
-    if (!findClosingQuote(start, end)) return stopAt(text_.size(), jsonMalformedValue);
+    bool escaped;
+    if (!findClosingQuote(start, end, escaped)) return stopAt(text_.size(), jsonMalformedValue);
     if (end == start + 1) return jsonMalformedObject;  // an empty name
     at_ = end + 1;
     skipWhitespace();
@@ -441,7 +394,8 @@ int JsonParser::readQuotedName(OpenContainer& top) {
     WCHAR c = text_[at_];
     if (c == ',' || c == '}') return jsonMalformedValue;  // a name without a value
     if (c != ':') return jsonMalformedObject;
-    top.name = unescape(text_.substr(start + 1, end - start - 1));
+    WideTextView name = text_.substr(start + 1, end - start - 1);
+    top.name = escaped ? unescape(name) : name;
     top.state = valueExpected;
     ++at_;
     return jsonOk;
@@ -459,7 +413,7 @@ int JsonParser::readUnquotedName(OpenContainer& top) {
     WCHAR c = text_[end];
     if (c == ',' || c == '}') return jsonMalformedValue;  // a name without a value
     if (c != ':') return jsonMalformedObject;             // a quote or an opening inside the name
-    top.name = JsonText(text_.substr(start, trimmedEnd(start, end) - start));
+    top.name = text_.substr(start, trimmedEnd(start, end) - start);
     top.state = valueExpected;
     ++at_;
     return jsonOk;
@@ -467,9 +421,10 @@ int JsonParser::readUnquotedName(OpenContainer& top) {
 
 int JsonParser::readValue(OpenContainer& top, WCHAR closer) {
     size_t start = at_, end;
+    bool escaped = false;
     if (isQuote(text_[start])) {
         size_t quote;
-        if (!findClosingQuote(start, quote)) return stopAt(text_.size(), jsonMalformedValue);
+        if (!findClosingQuote(start, quote, escaped)) return stopAt(text_.size(), jsonMalformedValue);
         end = quote + 1;
         at_ = end;
         skipWhitespace();
@@ -484,59 +439,64 @@ int JsonParser::readValue(OpenContainer& top, WCHAR closer) {
         at_ = i;
         end = trimmedEnd(start, i);
     }
-    NodeRef node(JsonNode::create(JsonKind::Null));
-    if (int error = fillScalar(node.get(), text_.substr(start, end - start), false)) return stopAt(start, error);
-    attach(top, std::move(node));
+    JsonNode* node = newNode();
+    if (int error = fillScalar(*node, text_.substr(start, end - start), escaped, false)) return stopAt(start, error);
+    attach(top, node);
     top.state = valueDone;
     return jsonOk;
 }
 
-int JsonParser::fillScalar(JsonNode* node, JsonTextView token, bool atRoot) {
+int JsonParser::fillScalar(JsonNode& node, WideTextView token, bool escaped, bool atRoot) {
     if (token.empty()) return jsonMalformedValue;
     if (isQuote(token[0])) {
-        node->setString(unescape(token.substr(1, token.size() - 2)));
+        WideTextView content = token.substr(1, token.size() - 2);
+        node.setText(escaped ? unescape(content) : content);
+        node.kind_ = JsonKind::String;
         return jsonOk;
     }
     if (equalsAscii(token, "null")) {
-        node->kind_ = JsonKind::Null;
+        node.kind_ = JsonKind::Null;
     } else if (equalsAscii(token, "true") || equalsAscii(token, "false")) {
-        node->kind_ = JsonKind::Boolean;
-        node->value_.boolean = token[0] == 't';
-    } else if (!isNumberToken(token)) {
-        return jsonMalformedValue;
-    } else if (!isIntegerToken(token)) {
-        node->kind_ = JsonKind::Number;
-        node->value_.number = readDouble(token);
-    } else if (atRoot) {
-        node->kind_ = JsonKind::Integer;
-        node->value_.integer = readInteger(token);
+        node.kind_ = JsonKind::Boolean;
+        node.value_.boolean = token[0] == 't';
     } else {
-        node->kind_ = JsonKind::Number;  // numbers inside containers are all doubles
-        node->value_.number = double(readInteger(token));
+        NumberShape shape = numberShape(token);
+        if (shape == NumberShape::none) return jsonMalformedValue;
+        if (shape == NumberShape::decimal) {
+            node.kind_ = JsonKind::Number;
+            node.value_.number = readDouble(token);
+        } else if (atRoot) {
+            node.kind_ = JsonKind::Integer;
+            node.value_.integer = readInteger(token);
+        } else {
+            node.kind_ = JsonKind::Number;  // numbers inside containers are all doubles
+            node.value_.number = double(readInteger(token));
+        }
     }
-    node->raw_ = JsonText(token);
+    node.setText(token);
     return jsonOk;
 }
 
-JsonText JsonParser::unescape(JsonTextView content) const {
-    JsonText out;
-    out.reserve(content.size());
+WideTextView JsonParser::unescape(WideTextView content) {
+    // No escape makes the text longer: a u escape left as it is keeps its six characters.
+    WCHAR* out = static_cast<WCHAR*>(arena_.allocate(content.size() * sizeof(WCHAR), alignof(WCHAR)));
+    size_t length = 0;
     for (size_t i = 0; i < content.size(); ++i) {
         WCHAR c = content[i];
         if (c != '\\' || i + 1 == content.size()) {
-            out += c;
+            out[length++] = c;
             continue;
         }
         WCHAR next = content[i + 1];
         switch (next) {
             case '\\':
             case '/':
-            case '"': out += next; break;
-            case 'b': out += WCHAR(8); break;
-            case 't': out += WCHAR(9); break;
-            case 'n': out += WCHAR(10); break;
-            case 'r': out += WCHAR(13); break;
-            case 'f': out += WCHAR(12); break;
+            case '"': out[length++] = next; break;
+            case 'b': out[length++] = WCHAR(8); break;
+            case 't': out[length++] = WCHAR(9); break;
+            case 'n': out[length++] = WCHAR(10); break;
+            case 'r': out[length++] = WCHAR(13); break;
+            case 'f': out[length++] = WCHAR(12); break;
             case 'u': {
                 int value = 0;
                 bool hex = unescapeU_ && i + 6 <= content.size();
@@ -545,41 +505,52 @@ JsonText JsonParser::unescape(JsonTextView content) const {
                     hex = digit >= 0;
                     value = value * 16 + digit;
                 }
-                if (hex)
-                    out += WCHAR(value);
-                else  // the six characters stay, as far as there are six
-                    out += content.substr(i, 6);
+                if (hex) {
+                    out[length++] = WCHAR(value);
+                } else {  // the six characters stay, as far as there are six
+                    WideTextView kept = content.substr(i, 6);
+                    std::copy(kept.begin(), kept.end(), out + length);
+                    length += kept.size();
+                }
                 i += 4;
                 break;
             }
-            default: out += c; continue;  // both characters stay
+            default: out[length++] = c; continue;  // both characters stay
         }
         ++i;
     }
-    return out;
+    return WideTextView(out, length);
+}
+
+void JsonParser::becomeContainer(JsonNode& node, JsonKind kind) {
+    if (kind == JsonKind::Array)
+        node.value_.elements = arena_.make<ElementList>();
+    else
+        node.value_.members = arena_.make<MemberTable>(arena_);
+    node.kind_ = kind;
 }
 
 int JsonParser::open(JsonKind kind) {
-    NodeRef node(JsonNode::create(kind));
-    JsonNode* container = node.get();
-    attach(stack_.back(), std::move(node));
+    JsonNode* container = newNode();
+    becomeContainer(*container, kind);
+    attach(stack_.back(), container);
     if (stack_.size() == stack_.capacity()) stack_.reserve(2 * stack_.capacity());
-    stack_.push_back({container, kind == JsonKind::Object ? nameExpected : valueExpected, {}});
+    OpenContainer& opened = stack_.emplace_back();
+    opened.node = container;
+    opened.state = kind == JsonKind::Object ? nameExpected : valueExpected;
     ++at_;
     return jsonOk;
 }
 
-void JsonParser::attach(OpenContainer& top, NodeRef node) {
-    JsonNode* child = node.get();
+void JsonParser::attach(OpenContainer& top, JsonNode* child) {
     JsonNode* parent = top.node;
     if (parent->kind_ == JsonKind::Array) {
-        parent->value_.elements->append(child);
+        parent->value_.elements->append(arena_, child);
         child->position_ = parent->value_.elements->count() - 1;
-    } else if (JsonNode* replaced = parent->value_.members->insert(std::move(top.name), child)) {
-        replaced->release();  // a duplicate name keeps its place and takes the last value
+    } else {
+        parent->value_.members->insert(arena_, top.name, child);  // a duplicate name keeps its place
     }
     child->parent_ = parent;
-    node.release();
 }
 
 int JsonParser::close() {
@@ -591,43 +562,46 @@ int JsonParser::close() {
 
 // Document
 
-JsonDocument::~JsonDocument() {
-    if (root_) root_->release();
-}
-
 bool JsonDocument::parse(std::string_view text, bool unescapeU, int* errorCode, int* errorPosition) {
     int code;
     size_t position = 0;
     try {
-        if (root_)
-            root_->empty();
-        else
-            root_ = JsonNode::create(JsonKind::Object);
+        // The old tree goes; the root stays, and keeps its kind until the text gives it another.
+        arena_.clear();
+        WideText().swap(text_);
+        if (!root_) root_.reset(new JsonNode(JsonKind::Object));
+        root_->empty();
         if (text.size() > size_t(INT_MAX)) {
             code = jsonOutOfMemory;  // more than the code-page conversion takes
         } else {
-            JsonText wide = wideFromCodePage(gbkCodePage, text);
-            code = JsonParser(root_, wide, unescapeU, position).run();
+            text_ = wideFromCodePage(gbkCodePage, text);
+            JsonParser parser(arena_, *root_, text_, unescapeU);
+            code = parser.run();
+            position = parser.position();
         }
     } catch (const std::bad_alloc&) {
         code = jsonOutOfMemory;
     }
-    if (code != jsonOk && root_) root_->empty();
+    if (code != jsonOk) {
+        if (root_) root_->empty();
+        arena_.clear();
+        WideText().swap(text_);
+    }
     if (errorCode) *errorCode = code;
     if (errorPosition) *errorPosition = int(std::min(position, size_t(INT_MAX)));
     return code == jsonOk;
 }
 
 const JsonNode* JsonDocument::nodeAt(std::string_view path) const {
-    const JsonNode* node = root_;
+    const JsonNode* node = root_.get();
     if (!node) return nullptr;
-    JsonText steps = wideFromCodePage(gbkCodePage, path);
+    WideText steps = wideFromCodePage(gbkCodePage, path);
     size_t i = 0, n = steps.size();
     // A path begins with a name or an index step; a dot always starts a name.
     bool nameNext = n > 0 && steps[0] != '[';
     while (node && (i < n || nameNext)) {
         if (nameNext) {
-            JsonText name;
+            WideText name;
             for (; i < n && steps[i] != '.' && steps[i] != '['; ++i) {
                 WCHAR next = i + 1 < n ? steps[i + 1] : 0;
                 if (steps[i] == '\\' && (next == '.' || next == '[' || next == ']' || next == '\\')) ++i;
@@ -637,8 +611,8 @@ const JsonNode* JsonDocument::nodeAt(std::string_view path) const {
         } else {
             if (steps[i] != '[') return nullptr;
             size_t close = steps.find(WCHAR(']'), i + 1);
-            if (close == JsonText::npos) return nullptr;
-            node = node->child(readInteger(JsonTextView(steps).substr(i + 1, close - i - 1)));
+            if (close == WideText::npos) return nullptr;
+            node = node->child(readInteger(WideTextView(steps).substr(i + 1, close - i - 1)));
             i = close + 1;
         }
         nameNext = i < n && steps[i] == '.';
@@ -654,6 +628,5 @@ int JsonDocument::countAt(std::string_view path) const {
 
 std::string JsonDocument::textAt(std::string_view path) const {
     const JsonNode* node = nodeAt(path);
-    const JsonText* text = node ? node->string() : nullptr;
-    return text ? codePageFromWide(gbkCodePage, *text) : std::string();
+    return node ? codePageFromWide(gbkCodePage, node->string()) : std::string();
 }

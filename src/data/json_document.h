@@ -1,25 +1,19 @@
 // A read-only JSON value tree filled from text and queried by path. Texts in
-// and out are GBK (code page 936); inside, every string is UTF-16.
+// and out are GBK (code page 936); inside, every string is UTF-16. The
+// document owns every node: they live in its arena and go with it, or with
+// the next parse.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-using JsonText = std::basic_string<WCHAR>;
-using JsonTextView = std::basic_string_view<WCHAR>;
-
-// Code-page conversion at the document's boundary (936 or CP_UTF8 to UTF-16
-// and back). ASCII text is copied as it is; anything else goes through the
-// platform's conversion, which replaces what it cannot convert.
-JsonText wideFromCodePage(UINT codePage, std::string_view text);
-std::string codePageFromWide(UINT codePage, JsonTextView text);
+#include "data/arena.h"
+#include "data/code_page_text.h"
 
 enum class JsonKind : int32_t { Null = 0, Number = 1, Integer = 2, Boolean = 3, String = 4, Array = 5, Object = 6 };
 
@@ -39,18 +33,19 @@ class JsonNode;
 // their first insertion. Capacity 8 at the first append, then 2 × c + 1.
 class ElementList {
 public:
-    ElementList() = default;
-    ElementList(const ElementList&) = delete;
-    ElementList& operator=(const ElementList&) = delete;
-
     size_t count() const { return count_; }
     size_t capacity() const { return capacity_; }
     JsonNode* at(size_t index) const { return items_[index]; }
-    void append(JsonNode* node);
+    void append(Arena& arena, JsonNode* node) {
+        if (count_ == capacity_) grow(arena);
+        items_[count_++] = node;
+    }
     void replace(size_t index, JsonNode* node) { items_[index] = node; }
 
 private:
-    std::unique_ptr<JsonNode*[]> items_;
+    void grow(Arena& arena);
+
+    JsonNode** items_ = nullptr;
     size_t count_ = 0;
     size_t capacity_ = 0;
 };
@@ -60,55 +55,53 @@ private:
 // reaches trunc(buckets × 0.75).
 class MemberTable {
 public:
-    MemberTable();
+    explicit MemberTable(Arena& arena);
 
     size_t count() const { return count_; }
-    size_t bucketCount() const { return buckets_.size(); }
+    size_t bucketCount() const { return bucketCount_; }
     const ElementList& order() const { return order_; }
 
-    JsonNode* find(JsonTextView key) const;
-    // Adds the node under `key`; an existing member of that name is replaced
-    // in place and returned (the caller releases it), else null.
-    JsonNode* insert(JsonText key, JsonNode* node);
+    const JsonNode* find(WideTextView key) const;
+    // Adds the node under `key`, which must live as long as the table; an
+    // existing member of that name is replaced in place.
+    void insert(Arena& arena, WideTextView key, JsonNode* node);
 
-    static uint32_t hashOf(JsonTextView key);
+    static uint32_t hashOf(WideTextView key);
 
 private:
-    JsonNode* find(JsonTextView key, uint32_t hash) const;
-    void grow();
+    JsonNode*& bucketOf(uint32_t hash) const { return buckets_[(hash & 0x7FFFFFFFu) % bucketCount_]; }
+    void grow(Arena& arena);
 
-    std::vector<JsonNode*> buckets_;
+    JsonNode** buckets_;
+    uint32_t bucketCount_;  // 32 bits make the bucket's remainder quick to find
     size_t count_ = 0;
-    size_t threshold_ = 0;
-    float loadFactor_ = 0.75f;
+    size_t threshold_;
+    static constexpr float loadFactor = 0.75f;
     ElementList order_;
 };
 
-// One value, reference-counted: the tree holds one reference to each node,
-// a document one to its root.
+// One value. Its texts (a string, a scalar's token, a member's name) are
+// views into the document's text or its arena.
 class JsonNode {
 public:
-    // Drops one reference; the last one frees the node and what it holds,
-    // without recursion, however deep the tree.
-    void release();
-
     JsonKind kind() const { return kind_; }
     double number() const { return kind_ == JsonKind::Number ? value_.number : 0; }
     int64_t integer() const { return kind_ == JsonKind::Integer ? value_.integer : 0; }
     bool boolean() const { return kind_ == JsonKind::Boolean && value_.boolean; }
-    // The string of a string node, else null.
-    const JsonText* string() const { return kind_ == JsonKind::String ? value_.string : nullptr; }
+    // The characters of a string node; empty for any other.
+    WideTextView string() const { return kind_ == JsonKind::String ? text() : WideTextView(); }
     const ElementList* elements() const { return kind_ == JsonKind::Array ? value_.elements : nullptr; }
     const MemberTable* members() const { return kind_ == JsonKind::Object ? value_.members : nullptr; }
-    // The token as written, for scalars read from text.
-    const JsonText* rawText() const { return raw_.empty() ? nullptr : &raw_; }
+    // The token as written, for scalars but strings read from text; else empty.
+    WideTextView rawText() const { return kind_ == JsonKind::String ? WideTextView() : text(); }
     const JsonNode* parent() const { return parent_; }
-    const JsonText* key() const { return key_.empty() ? nullptr : &key_; }
+    // The member name; empty when the node is no member (a name is never empty).
+    WideTextView key() const { return WideTextView(key_, keyLength_); }
     // Members of an object, elements of an array, else 0.
     size_t count() const;
     // The element, or the member in insertion order; null when out of range.
     const JsonNode* child(int64_t index) const;
-    const JsonNode* member(JsonTextView name) const;
+    const JsonNode* member(WideTextView name) const;
 
 private:
     friend class MemberTable;
@@ -116,34 +109,31 @@ private:
     friend class JsonDocument;
 
     explicit JsonNode(JsonKind kind) : kind_(kind) {}
-    ~JsonNode() = default;
-    // A node with one reference; containers come with an empty list or table.
-    static JsonNode* create(JsonKind kind);
-    // Releases the value, its children and the raw text and zeroes the
-    // value; the kind stays.
-    void empty();
-    // Lets go of the children; those that lose their last reference are put
-    // on `dead`, a list linked through `next_`.
-    void dropValue(JsonNode*& dead);
-    static void freeAll(JsonNode* dead);
-    void setString(JsonText text);
-    void becomeContainer(JsonKind kind);
+    WideTextView text() const { return WideTextView(text_, textLength_); }
+    void setText(WideTextView text) {
+        text_ = text.data();
+        textLength_ = uint32_t(text.size());
+    }
+    // Lets go of the value and the raw text; the kind stays.
+    void empty() {
+        value_ = {};
+        setText({});
+    }
 
-    std::atomic<int32_t> references_{1};
     JsonKind kind_;
+    uint32_t keyHash_ = 0;
     union {
         double number;
         int64_t integer;
         int32_t boolean;
-        JsonText* string;
         ElementList* elements;
         MemberTable* members;
     } value_{};
-    // A scalar's token and a member's name are never empty: empty means none.
-    JsonText raw_;
+    const WCHAR* text_ = nullptr;  // a string's characters, or a scalar's token
+    uint32_t textLength_ = 0;
+    uint32_t keyLength_ = 0;
+    const WCHAR* key_ = nullptr;
     JsonNode* parent_ = nullptr;
-    JsonText key_;
-    uint32_t keyHash_ = 0;
     JsonNode* next_ = nullptr;  // the next member in the same bucket
     size_t position_ = 0;       // index in the parent's element or order list
 };
@@ -151,7 +141,6 @@ private:
 class JsonDocument {
 public:
     JsonDocument() = default;
-    ~JsonDocument();
     JsonDocument(const JsonDocument&) = delete;
     JsonDocument& operator=(const JsonDocument&) = delete;
 
@@ -168,8 +157,10 @@ public:
     std::string textAt(std::string_view path) const;
     // The node at the path (GBK), or null when it leads nowhere.
     const JsonNode* nodeAt(std::string_view path) const;
-    const JsonNode* root() const { return root_; }
+    const JsonNode* root() const { return root_.get(); }
 
 private:
-    JsonNode* root_ = nullptr;
+    WideText text_;  // the text of the last parse, which strings and tokens point into
+    Arena arena_;    // every node but the root, the lists and tables, unescaped texts
+    std::unique_ptr<JsonNode> root_;
 };

@@ -41,8 +41,17 @@ protected:
             writeHostFile(icons + name, pngBytes);
         XInitXCGUI(u"");
     }
-    // The table file: `gbk` text stored as UTF-8, as the table is kept.
-    void writeTable(const std::string& gbk) { writeHostFile(control + "/icon.json", gbkToUtf8(gbk)); }
+    // The table file: `gbk` text stored as UTF-8, as the table is kept. Each
+    // table written gets a last-write time of its own, a second after the
+    // last one, as edits by hand would, whatever the clock's steps.
+    void writeTable(const std::string& gbk) { writeTableBytes(gbkToUtf8(gbk)); }
+    void writeTableBytes(const std::string& bytes) {
+        writeHostFile(tablePath(), bytes);
+        static fs::file_time_type written = fs::file_time_type::clock::now();
+        written += std::chrono::seconds(1);
+        fs::last_write_time(tablePath(), written);
+    }
+    std::string tablePath() const { return control + "/icon.json"; }
     std::string lookUp(const char* itemText) { return imageFile(IconMap::lookUpIcon(itemText), icons); }
 
     std::string control, icons;
@@ -116,23 +125,46 @@ TEST_F(IconMapTest, AMissingTableGivesNoIcon) {
 }
 
 TEST_F(IconMapTest, NamesStoredInGbkMatchOnlyByTheirLatinName) {
-    writeHostFile(control + "/icon.json", "[{\"eName\":\"Button\",\"cName\":\"按钮\",\"iCons\":\"button.png\"}]");
+    writeTableBytes("[{\"eName\":\"Button\",\"cName\":\"按钮\",\"iCons\":\"button.png\"}]");
     EXPECT_EQ(lookUp("按钮"), "");
     EXPECT_EQ(lookUp("button"), "button.png");
 }
 
 TEST_F(IconMapTest, TheFileIsCutAtItsFirstNul) {
-    writeHostFile(control + "/icon.json", std::string("[{\"eName\":\"A\",\"iCons\":\"a.png\"}]\0[[[", 35));
+    writeTableBytes(std::string("[{\"eName\":\"A\",\"iCons\":\"a.png\"}]\0[[[", 35));
     EXPECT_EQ(lookUp("a"), "a.png");
 }
 
-TEST_F(IconMapTest, EveryLookupReadsTheTableAnew) {
-    writeTable("[{\"eName\":\"A\",\"iCons\":\"a.png\"}]");
-    EXPECT_EQ(lookUp("a"), "a.png");
-    writeTable("[{\"eName\":\"A\",\"iCons\":\"b.png\"}]");
-    EXPECT_EQ(lookUp("a"), "b.png");
-    fs::remove(icons + "b.png");
+// The table is kept between lookups and read again as soon as its size or
+// its last-write time is not what it was.
+TEST_F(IconMapTest, AnEditedTableIsReadAgainAtTheNextLookup) {
+    struct Edit {
+        const char* icon;      // the image of entry "A" in the table written
+        int secondsLater;      // its last-write time, after the first table's
+        const char* expected;  // what a lookup of "A" then loads
+    };
+    const Edit edits[] = {
+        {"ab.png", 0, "ab.png"},
+        {"a.png", 0, "a.png"},  // the same time, another size
+        {"b.png", 1, "b.png"},  // the same size, another time
+        {"c.png", 1, "b.png"},  // the same size and time: the table kept
+        {"c.png", -5, "c.png"},  // an earlier time is another time too
+    };
+    const fs::file_time_type first = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    for (const Edit& edit : edits) {
+        writeHostFile(tablePath(), std::string("[{\"eName\":\"A\",\"iCons\":\"") + edit.icon + "\"}]");
+        fs::last_write_time(tablePath(), first + std::chrono::seconds(edit.secondsLater));
+        EXPECT_EQ(lookUp("a"), edit.expected) << edit.icon << " at " << edit.secondsLater;
+        EXPECT_EQ(lookUp("a"), edit.expected) << edit.icon << " at " << edit.secondsLater;
+    }
+    fs::remove(icons + "c.png");
+    EXPECT_EQ(lookUp("a"), "");  // the image is loaded anew each time
+    fs::remove(tablePath());
     EXPECT_EQ(lookUp("a"), "");
+    // A table put back with the size and time of the one kept before is read.
+    writeHostFile(tablePath(), "[{\"eName\":\"A\",\"iCons\":\"a.png\"}]");
+    fs::last_write_time(tablePath(), first - std::chrono::seconds(5));
+    EXPECT_EQ(lookUp("a"), "a.png");
 }
 
 // The decoding of the table file on its own.

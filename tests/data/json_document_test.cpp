@@ -24,8 +24,8 @@ Outcome parseInto(JsonDocument& document, const std::string& text, bool unescape
 }
 
 std::string rawTextOf(const JsonNode* node) {
-    if (!node || !node->rawText()) return "<none>";
-    return codePageFromWide(936, *node->rawText());
+    if (!node || node->rawText().empty()) return "<none>";
+    return codePageFromWide(936, node->rawText());
 }
 
 // An object of `count` members "k0", "k1", ... with the values 0, 1, ...
@@ -133,7 +133,7 @@ TEST(JsonDocument, AfterAnErrorTheRootKeepsItsKindButNotItsValue) {
     EXPECT_EQ(document.root()->kind(), JsonKind::Array);  // the failed scalar never reached the root
     parseInto(document, "12x");
     EXPECT_EQ(document.textAt(""), "");
-    EXPECT_EQ(document.root()->rawText(), nullptr);
+    EXPECT_TRUE(document.root()->rawText().empty());
 }
 
 TEST(JsonDocument, ANewDocumentHasNoRootAndAnswersNothing) {
@@ -267,7 +267,7 @@ TEST(JsonMembers, TheNinthMemberGrowsTheTableFrom11To23Buckets) {
         for (int i = 0; i < members; ++i) {  // found by name and in insertion order after re-chaining
             std::string name = "k" + std::to_string(i);
             EXPECT_EQ(rawTextOf(document.nodeAt(name)), std::to_string(i));
-            EXPECT_EQ(codePageFromWide(936, *document.nodeAt("[" + std::to_string(i) + "]")->key()), name);
+            EXPECT_EQ(codePageFromWide(936, document.nodeAt("[" + std::to_string(i) + "]")->key()), name);
         }
     }
 }

@@ -4,6 +4,8 @@
 // directory, code pages and modules.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <windows.h>
 #include <xcgui.h>
 
@@ -436,6 +438,31 @@ TEST_F(SimFiles, PathsResolveInsideTheRunDirectoryOnly) {
     char path[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameA(nullptr, path, MAX_PATH), 13u);
     EXPECT_STREQ(path, "C:\\EIDE\\e.exe");
+}
+
+TEST_F(SimFiles, AttributeDataGivesSizeAndTimesAsWindowsCountsThem) {
+    writeHostFile(folder + "/data.bin", std::string(5, 'x'));
+    const timespec times[2] = {{1600000000, 0}, {1700000000, 123456789}};  // last access, last write
+    ASSERT_EQ(utimensat(AT_FDCWD, (folder + "/data.bin").c_str(), times, 0), 0);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExA("C:\\EIDE\\DATA.bin", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_ARCHIVE));
+    EXPECT_EQ(data.nFileSizeHigh, 0u);
+    EXPECT_EQ(data.nFileSizeLow, 5u);
+    // 100-nanosecond intervals since 1601: 11,644,473,600 seconds before 1970.
+    const uint64_t written = (1700000000ull + 11644473600ull) * 10000000ull + 1234567;
+    EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, DWORD(written));
+    EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, DWORD(written >> 32));
+    const uint64_t accessed = (1600000000ull + 11644473600ull) * 10000000ull;
+    EXPECT_EQ(data.ftLastAccessTime.dwLowDateTime, DWORD(accessed));
+
+    ASSERT_TRUE(GetFileAttributesExA("lib", GetFileExInfoStandard, &data));
+    EXPECT_EQ(data.dwFileAttributes, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+    EXPECT_EQ(data.nFileSizeLow, 0u);
+    EXPECT_FALSE(GetFileAttributesExA("C:\\EIDE\\missing.bin", GetFileExInfoStandard, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(GetFileAttributesExA("C:\\EIDE\\DATA.bin", GetFileExMaxInfoLevel, &data));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
 }
 
 TEST_F(SimFiles, ModulesExportOnlyTheirOwnFunctions) {

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "sim_state.h"
 
@@ -20,12 +21,40 @@ const char* iconvName(UINT codePage) {
     }
 }
 
+// The converters of a thread, kept open: the last one of a kind to close
+// unloads its conversion module, which the next one would load again.
+class Converters {
+public:
+    ~Converters() {
+        for (auto& kept : kept_) iconv_close(kept.converter);
+    }
+    // A converter in its initial state, or (iconv_t)-1.
+    iconv_t get(const char* from, const char* to) {
+        for (auto& kept : kept_)
+            if (kept.from == from && kept.to == to) {
+                iconv(kept.converter, nullptr, nullptr, nullptr, nullptr);
+                return kept.converter;
+            }
+        iconv_t converter = iconv_open(to, from);
+        if (converter != reinterpret_cast<iconv_t>(-1)) kept_.push_back({from, to, converter});
+        return converter;
+    }
+
+private:
+    struct Kept {
+        std::string from, to;
+        iconv_t converter;
+    };
+    std::vector<Kept> kept_;
+};
+
 // Converts with iconv; an unconvertible input unit becomes `replacement` (in
 // the target encoding) and sets `invalid`. `unit` is the input unit to skip.
 std::string convert(const char* from, const char* to, const char* data, size_t size, size_t unit,
                     const std::string& replacement, bool& invalid) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    iconv_t cd = converters.get(from, to);
     if (cd == reinterpret_cast<iconv_t>(-1)) return out;
     char* in = const_cast<char*>(data);
     size_t inLeft = size;
@@ -44,7 +73,6 @@ std::string convert(const char* from, const char* to, const char* data, size_t s
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 

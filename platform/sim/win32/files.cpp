@@ -158,6 +158,28 @@ DWORD errorOfErrno() {
     }
 }
 
+// The status of the file at an ANSI path; false, with the last error set,
+// when there is none.
+bool statOf(LPCSTR name, struct stat& info) {
+    std::string host = hostPathOf(name ? name : "");
+    if (host.empty() || stat(host.c_str(), &info) != 0) {
+        setLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
+        return false;
+    }
+    return true;
+}
+
+DWORD attributesOf(const struct stat& info) {
+    return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+}
+
+// 100-nanosecond intervals since 1 January 1601.
+FILETIME fileTimeOf(const timespec& time) {
+    const uint64_t secondsFrom1601To1970 = 11644473600u;
+    uint64_t intervals = (uint64_t(time.tv_sec) + secondsFrom1601To1970) * 10000000u + uint64_t(time.tv_nsec) / 100;
+    return {DWORD(intervals), DWORD(intervals >> 32)};
+}
+
 }  // namespace
 
 SIMAPI DWORD WINAPI GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
@@ -259,13 +281,28 @@ SIMAPI DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high) {
 }
 
 SIMAPI DWORD WINAPI GetFileAttributesA(LPCSTR name) {
-    std::string host = hostPathOf(name ? name : "");
     struct stat info;
-    if (host.empty() || stat(host.c_str(), &info) != 0) {
-        setLastError(host.empty() ? ERROR_PATH_NOT_FOUND : ERROR_FILE_NOT_FOUND);
-        return INVALID_FILE_ATTRIBUTES;
+    if (!statOf(name, info)) return INVALID_FILE_ATTRIBUTES;
+    return attributesOf(info);
+}
+
+SIMAPI BOOL WINAPI GetFileAttributesExA(LPCSTR name, GET_FILEEX_INFO_LEVELS level, LPVOID information) {
+    if (level != GetFileExInfoStandard || !information) {
+        setLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
     }
-    return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_ARCHIVE;
+    struct stat info;
+    if (!statOf(name, info)) return FALSE;
+    auto* data = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(information);
+    data->dwFileAttributes = attributesOf(info);
+    // Linux keeps no creation time here: the last change of the file's status stands for it.
+    data->ftCreationTime = fileTimeOf(info.st_ctim);
+    data->ftLastAccessTime = fileTimeOf(info.st_atim);
+    data->ftLastWriteTime = fileTimeOf(info.st_mtim);
+    uint64_t size = S_ISDIR(info.st_mode) ? 0 : uint64_t(info.st_size);  // a directory has no size
+    data->nFileSizeHigh = DWORD(size >> 32);
+    data->nFileSizeLow = DWORD(size);
+    return TRUE;
 }
 
 SIMAPI BOOL WINAPI DeleteFileA(LPCSTR name) {

@@ -47,7 +47,7 @@ const char* const kernel32Exports[] = {
     "CloseHandle", "Sleep", "GetTickCount", "CreateEventA", "SetEvent", "ResetEvent", "CreateWaitableTimerA",
     "SetWaitableTimer", "CancelWaitableTimer", "GetModuleHandleA", "LoadLibraryA", "FreeLibrary", "GetProcAddress",
     "GetModuleFileNameA", "GetCurrentDirectoryA", "SetCurrentDirectoryA", "CreateFileA", "ReadFile", "WriteFile",
-    "GetFileSize", "GetFileAttributesA", "DeleteFileA", "CreateDirectoryA", "LocalAlloc", "LocalFree", "LocalSize",
+    "GetFileSize", "GetFileAttributesA", "GetFileAttributesExA", "DeleteFileA", "CreateDirectoryA", "LocalAlloc", "LocalFree", "LocalSize",
     "MultiByteToWideChar", "WideCharToMultiByte", "IsDBCSLeadByte", "lstrlenA", "GetPrivateProfileStringA",
     "WritePrivateProfileStringA", "FindFirstFileA", "FindNextFileA", "FindClose", "WinExec", "GlobalAlloc", "GlobalFree",
     "GlobalSize", "VirtualAlloc", "VirtualFree", "VirtualProtect", "VirtualQuery", "IsBadReadPtr", "CreateProcessA",
