@@ -149,7 +149,7 @@ HWND makePlainWindow() {
 
 std::string editText(HWND notepad) {
     char text[1024];
-    GetWindowTextA(GetWindow(notepad, GW_CHILD), text, sizeof text);
+    SendMessageA(GetWindow(notepad, GW_CHILD), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));  // another process's window
     return text;
 }
 

@@ -30,7 +30,7 @@ std::vector<std::pair<HWND, INT_PTR>> dockBarShows(SimIde& ide) {
 
 std::string edit(HWND notepad) {
     char text[1024];
-    GetWindowTextA(GetWindow(notepad, GW_CHILD), text, sizeof text);
+    SendMessageA(GetWindow(notepad, GW_CHILD), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));  // another process's window
     return text;
 }
 

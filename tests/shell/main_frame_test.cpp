@@ -106,7 +106,7 @@ TEST_F(ShellTest, AFloatingPaneGoesBackToItsGroupWhenItsWindowCloses) {
     int children = XWnd_GetChildCount(output);
     xc::userCloseWindow(output);
     char text[256];
-    GetWindowTextA(GetWindow(notepad, GW_CHILD), text, sizeof text);
+    SendMessageA(GetWindow(notepad, GW_CHILD), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));  // another process's window
     EXPECT_EQ(std::string(text), "窗格句柄:" + std::to_string(children) + "\r\n");
     closeNotepad(notepad);
 }

@@ -272,6 +272,30 @@ TEST(SimZOrder, TopmostWindowsStayAboveTheOtherTopLevelWindows) {
     for (HWND w : mine) DestroyWindow(w);
 }
 
+// GetWindowTextA asks windows of its own process (WM_GETTEXT); of another
+// process it gives the title the system keeps, so an edit's text is asked
+// with a message.
+TEST(SimWindows, TheTextOfAnotherProcesssWindowIsItsTitle) {
+    HWND notepad = trvsim::openNotepad("a.txt - 记事本");
+    HWND edit = GetWindow(notepad, GW_CHILD);
+    SendMessageA(edit, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("written"));
+    char text[64] = "?";
+    EXPECT_EQ(GetWindowTextA(notepad, text, sizeof text), 14);  // GBK: two bytes a character
+    EXPECT_STREQ(text, "a.txt - 记事本");
+    EXPECT_EQ(GetWindowTextA(edit, text, sizeof text), 0);  // its title, as created, not its text
+    EXPECT_STREQ(text, "");
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)), 7);
+    EXPECT_STREQ(text, "written");
+    EXPECT_EQ(GetWindowTextA(notepad, text, 4), 3);  // cut to the buffer
+    EXPECT_STREQ(text, "a.t");
+    trvsim::closeNotepad(notepad);
+
+    HWND own = makeWindow("mine");
+    EXPECT_EQ(GetWindowTextA(own, text, sizeof text), 4);
+    EXPECT_STREQ(text, "mine");
+    DestroyWindow(own);
+}
+
 TEST(SimWindows, ParentsOwnersAndTheDesktop) {
     HWND desktop = GetDesktopWindow();
     ASSERT_TRUE(IsWindow(desktop));

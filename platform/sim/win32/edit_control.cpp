@@ -1,8 +1,11 @@
-// The edit control: its text is the window text; a selection (caret when
-// empty) in bytes; EM_REPLACESEL puts text in place of the selection.
+// The edit control: its text, from the window name at creation on (the
+// title the system keeps stays the window name, as it does for Windows'
+// edit); a selection (caret when empty) in bytes; EM_REPLACESEL puts text in
+// place of the selection.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "sim_state.h"
 
@@ -11,30 +14,46 @@ namespace trvsim {
 namespace {
 
 struct EditState : ControlState {
+    std::string text;
     size_t selectionStart = 0;
     size_t selectionEnd = 0;
 };
 
 EditState& editOf(Window& w) {
-    if (!w.control) w.control = std::make_shared<EditState>();
+    if (!w.control) {
+        auto made = std::make_shared<EditState>();
+        made->text = w.title;
+        w.control = made;
+    }
     return static_cast<EditState&>(*w.control);
 }
 
+bool isTextMessage(UINT message) {
+    return message == WM_SETTEXT || message == WM_GETTEXT || message == WM_GETTEXTLENGTH;
+}
+
 LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETTEXT) {
-        LRESULT result = DefWindowProcA(window, message, wParam, lParam);
-        std::lock_guard<std::mutex> held(state().lock);
-        if (Window* w = findWindow(window)) editOf(*w) = EditState{};
-        return result;
-    }
-    if (message < 0x00B0 || message > 0x00FF) return DefWindowProcA(window, message, wParam, lParam);
+    if (!isTextMessage(message) && (message < 0x00B0 || message > 0x00FF))
+        return DefWindowProcA(window, message, wParam, lParam);
 
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = findWindow(window);
     if (!w) return 0;
     EditState& edit = editOf(*w);
-    size_t length = w->title.size();
+    size_t length = edit.text.size();
     switch (message) {
+        case WM_SETTEXT:
+            edit.text = lParam ? reinterpret_cast<const char*>(lParam) : "";
+            edit.selectionStart = edit.selectionEnd = 0;
+            return TRUE;
+        case WM_GETTEXT: {
+            if (!wParam || !lParam) return 0;
+            size_t copied = std::min(length, size_t(wParam) - 1);
+            std::memcpy(reinterpret_cast<char*>(lParam), edit.text.data(), copied);
+            reinterpret_cast<char*>(lParam)[copied] = 0;
+            return LRESULT(copied);
+        }
+        case WM_GETTEXTLENGTH: return LRESULT(length);
         case EM_GETSEL: {
             if (wParam) *reinterpret_cast<DWORD*>(wParam) = DWORD(edit.selectionStart);
             if (lParam) *reinterpret_cast<DWORD*>(lParam) = DWORD(edit.selectionEnd);
@@ -56,7 +75,7 @@ LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case EM_REPLACESEL: {
             std::string text = lParam ? reinterpret_cast<const char*>(lParam) : "";
             size_t start = std::min(edit.selectionStart, length), end = std::min(edit.selectionEnd, length);
-            w->title.replace(start, end - start, text);
+            edit.text.replace(start, end - start, text);
             edit.selectionStart = edit.selectionEnd = start + text.size();
             return 0;
         }
@@ -67,7 +86,7 @@ LRESULT CALLBACK editProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             else
                 w->style &= ~DWORD(ES_READONLY);
             return TRUE;
-        case EM_GETLINECOUNT: return LRESULT(std::count(w->title.begin(), w->title.end(), '\n') + 1);
+        case EM_GETLINECOUNT: return LRESULT(std::count(edit.text.begin(), edit.text.end(), '\n') + 1);
     }
     std::fprintf(stderr, "sim: the Edit control does not simulate message 0x%X\n", message);
     std::abort();

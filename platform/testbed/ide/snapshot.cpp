@@ -320,6 +320,22 @@ void traceLogPart(Snapshot& root) {
     addLines(root.list("trace log"), gbkToUtf8(text));
 }
 
+// The system functions the plug-in may redirect, and whether each now begins
+// with a jump (E9) elsewhere: none of them does on its own.
+void redirectedFunctionsPart(Snapshot& root) {
+    static const std::pair<const char*, const char*> functions[] = {
+        {"user32.dll", "SendMessageA"},     {"user32.dll", "CreateWindowExA"},  {"user32.dll", "CreateWindowExW"},
+        {"user32.dll", "GetClientRect"},    {"user32.dll", "GetSysColor"},      {"user32.dll", "LoadBitmapA"},
+        {"gdi32.dll", "SetBkColor"},        {"gdi32.dll", "SetTextColor"},      {"gdi32.dll", "TextOutA"},
+        {"kernel32.dll", "CreateProcessA"}, {"kernel32.dll", "WaitForDebugEvent"},
+        {"kernel32.dll", "DebugActiveProcessStop"}};
+    Snapshot& part = root.list("redirected system functions");
+    for (auto [module, name] : functions) {
+        auto* entry = reinterpret_cast<const BYTE*>(GetProcAddress(GetModuleHandleA(module), name));
+        if (entry && *entry == 0xE9) part.add("", name);
+    }
+}
+
 void hostCallsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& calls = root.list("host calls");
     for (auto& call : ide.hostCalls()) {
@@ -456,6 +472,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     shellPart(root);
     traceLogPart(root);
     hostDrawingPart(root, ide);
+    redirectedFunctionsPart(root);
     hostCallsPart(root, ide);
     return root;
 }

@@ -224,11 +224,29 @@ TOOLKIT_API HBKM WINAPI XWnd_GetBkManager(HWINDOW window) {
     return w ? backgroundOf(window, w->background) : nullptr;
 }
 
+namespace {
+
+// Every "@name" of a background string names a colour or an image of the
+// loaded resource files; a name they lack stops the process.
+void requireResourceNames(const WString& info) {
+    const auto& tk = toolkit();
+    for (size_t at = info.find(u'@'); at != WString::npos; at = info.find(u'@', at + 1)) {
+        size_t end = info.find_first_of(ascii(");,}"), at);
+        WString name = info.substr(at + 1, end == WString::npos ? WString::npos : end - at - 1);
+        if (!tk.colours.count(name) && !tk.images.count(name))
+            fail(("a background string names \"@" + gbkToUtf8(utf16ToGbk(name)) +
+                  "\", which no loaded resource file holds").c_str());
+    }
+}
+
+}  // namespace
+
 TOOLKIT_API int WINAPI XBkM_SetBkInfo(HBKM manager, const WCHAR* text) {
     auto* m = dynamic_cast<BackgroundManager*>(objectOf(manager));
     Object* owner = m ? objectOf(m->owner) : nullptr;
     if (!owner) return 0;
     owner->bkInfo = textOf(text);
+    requireResourceNames(owner->bkInfo);
     return 1;
 }
 
