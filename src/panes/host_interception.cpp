@@ -269,7 +269,8 @@ bool outputEditChanged(const HostCall& c, LRESULT&) {
 }
 
 // Rule 11: the watch pane follows the host's watch list. A record's text is
-// read only where its mask says it holds one.
+// read only where its mask says it holds one. Any record counts: in a 32-bit
+// process an address may lie above 2 GB, where lParam is negative.
 std::string itemText(const LVITEMA& item) {
     if (!(item.mask & LVIF_TEXT) || !item.pszText || item.pszText == LPSTR_TEXTCALLBACKA) return {};
     return item.pszText;
@@ -282,7 +283,7 @@ bool watchListChanged(const HostCall& c, LRESULT&) {
             if (item) addWatchRow(itemText(*item));
             break;
         case LVM_SETITEMA:
-            if (c.lParam > 0 && (item->mask & LVIF_TEXT)) setWatchCell(item->iItem, item->iSubItem, itemText(*item));
+            if (item && (item->mask & LVIF_TEXT)) setWatchCell(item->iItem, item->iSubItem, itemText(*item));
             break;
         case LVM_DELETEALLITEMS: clearWatchRows(); break;
         default: deleteWatchRow(int(c.wParam)); break;

@@ -332,7 +332,7 @@ void redirectedFunctionsPart(Snapshot& root) {
     Snapshot& part = root.list("redirected system functions");
     for (auto [module, name] : functions) {
         auto* entry = reinterpret_cast<const BYTE*>(GetProcAddress(GetModuleHandleA(module), name));
-        if (entry && *entry == 0xE9) part.add("", name);
+        if (entry && *entry == 0xE9) part.add("", std::string(name));
     }
 }
 
