@@ -523,7 +523,7 @@ TEST_F(Controls, TheComboListIsAChildOfTheDesktopAndOpensOverEveryWindow) {
     info.cbSize = sizeof info;
     ASSERT_TRUE(SendMessageA(combo, CB_GETCOMBOBOXINFO, 0, reinterpret_cast<LPARAM>(&info)));
     EXPECT_EQ(info.hwndCombo, combo);
-    EXPECT_EQ(info.hwndItem, combo) << "no edit field: the combo box shows the item itself";
+    EXPECT_EQ(info.hwndItem, nullptr) << "no edit field in a drop-down list";
     HWND list = info.hwndList;
     ASSERT_TRUE(IsWindow(list));
     EXPECT_LT(info.rcItem.right, info.rcButton.right);

@@ -103,7 +103,7 @@ LRESULT comboBoxInfo(Window& w, ComboState& combo, COMBOBOXINFO* info) {
     info->rcItem = {EdgeWidth + 1, EdgeWidth + 1, info->rcButton.left, height - EdgeWidth - 1};
     info->stateButton = combo.dropped ? STATE_SYSTEM_PRESSED : 0;
     info->hwndCombo = w.handle;
-    info->hwndItem = w.handle;  // no edit field: the combo box shows the item itself
+    info->hwndItem = nullptr;  // no edit field, as Wine answers for a drop-down list
     info->hwndList = combo.list;
     return TRUE;
 }
