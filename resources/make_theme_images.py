@@ -86,14 +86,15 @@ def ring(colour):
     return pixel
 
 
-GREY, BLUE, LIGHT, WHITE, RED = (104, 104, 104), (0, 122, 204), (153, 153, 153), (220, 220, 220), (229, 20, 0)
+if __name__ == "__main__":
+    GREY, BLUE, LIGHT, WHITE, RED = (104, 104, 104), (0, 122, 204), (153, 153, 153), (220, 220, 220), (229, 20, 0)
 
-write_png(os.path.join(ROOT, "panes", "paneSP.png"), 6, 16, grip(GREY))
-write_png(os.path.join(ROOT, "panes", "paneSP1.png"), 6, 16, grip(BLUE))
-write_png(os.path.join(ROOT, "wintools", "cd.png"), 9, 5, arrow(LIGHT))
-write_png(os.path.join(ROOT, "wintools", "cd2.png"), 9, 5, arrow(BLUE))
-write_png(os.path.join(ROOT, "panes", "CollapseRgnWhite.png"), 16, 16,
-          expand_mark([(6, 4), (10.5, 8), (6, 12)], False, WHITE))
-write_png(os.path.join(ROOT, "panes", "CollapseRgn_xWhite.png"), 16, 16,
-          expand_mark([(11, 5), (11, 11), (5, 11)], True, WHITE))
-write_png(os.path.join(ROOT, "panes", "BreakpointDisable_16x.png"), 16, 16, ring(RED))
+    write_png(os.path.join(ROOT, "panes", "paneSP.png"), 6, 16, grip(GREY))
+    write_png(os.path.join(ROOT, "panes", "paneSP1.png"), 6, 16, grip(BLUE))
+    write_png(os.path.join(ROOT, "wintools", "cd.png"), 9, 5, arrow(LIGHT))
+    write_png(os.path.join(ROOT, "wintools", "cd2.png"), 9, 5, arrow(BLUE))
+    write_png(os.path.join(ROOT, "panes", "CollapseRgnWhite.png"), 16, 16,
+              expand_mark([(6, 4), (10.5, 8), (6, 12)], False, WHITE))
+    write_png(os.path.join(ROOT, "panes", "CollapseRgn_xWhite.png"), 16, 16,
+              expand_mark([(11, 5), (11, 11), (5, 11)], True, WHITE))
+    write_png(os.path.join(ROOT, "panes", "BreakpointDisable_16x.png"), 16, 16, ring(RED))

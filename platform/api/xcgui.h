@@ -11,6 +11,7 @@ typedef HXCGUI HELE;
 typedef HXCGUI HFONTX;
 typedef HXCGUI HIMAGE;
 typedef HXCGUI HBKM;
+typedef HXCGUI HMENUX;
 
 typedef INT_PTR(CALLBACK* XCCallUiThreadRoutine)(INT_PTR data);
 
@@ -24,6 +25,7 @@ enum XCObjectType {
     XC_IMAGE = 7,
     XC_FLOATWINDOW = 4,
     XC_BKINFOM = 8,
+    XC_MENU = 16,
     XC_ELE = 21,
     XC_BUTTON = 22,
     XC_COMBOBOX = 24,
@@ -32,10 +34,12 @@ enum XCObjectType {
     XC_LISTBOX = 28,
     XC_LISTVIEW = 29,
     XC_TREE = 30,
+    XC_MENUBAR = 31,
     XC_TOOLBAR = 34,
     XC_TABBAR = 40,
     XC_LAYOUT = 42,
     XC_PANE = 41,
+    XC_MENUBAR_BUTTON = 44,
     XC_EDIT = 45,
     XC_SHAPE_TEXT = 62,
 };
@@ -69,6 +73,9 @@ enum XCBindPosition { XC_BIND_TOP = 0, XC_BIND_BOTTOM = 1, XC_BIND_LEFT = 2, XC_
 
 // Button types of XBtn_SetType: a radio button is checked by a click, a check
 // button toggles.
+// Menu item flags (XMenu_AddItem, XMenu_SetItemFlags), or-ed together.
+enum XCMenuItemFlag { XC_MENU_ITEM_FLAG_NORMAL = 0, XC_MENU_ITEM_FLAG_POPUP = 4, XC_MENU_ITEM_FLAG_SEPARATOR = 8 };
+
 enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUTTON_TYPE_CHECK = 2 };
 
 // Events and the handlers they call (C form; the C1 form takes the element
@@ -82,6 +89,9 @@ enum XCEvent {
     XE_BUTTON_CHECK = 35,      // int (BOOL checked, BOOL* handled)
     XE_SIZE = 36,              // int (int flags, BOOL* handled)
     XE_SBAR_SCROLL = 56,       // int (int position, BOOL* handled)
+    XE_MENU_POPUP = 57,        // int (HMENUX menu, BOOL* handled)
+    XE_MENU_SELECT = 59,       // int (int item, BOOL* handled)
+    XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (BOOL* handled)
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays

@@ -172,6 +172,24 @@ TRV_XCGUI_FUNCTION(const WCHAR*, XComboBox_GetItemText, (HELE combo, int item, i
 TRV_XCGUI_FUNCTION(int, XComboBox_GetCount, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_GetAdapter, (HELE combo), (combo))
 
+// Menu bars: a row of buttons, each with its pop-up menu.
+TRV_XCGUI_FUNCTION(void, XMenuBar_SetButtonHeight, (HELE bar, int height), (bar, height))
+TRV_XCGUI_FUNCTION(int, XMenuBar_AddButton, (HELE bar, const WCHAR* text), (bar, text))
+TRV_XCGUI_FUNCTION(HMENUX, XMenuBar_GetMenu, (HELE bar, int index), (bar, index))
+TRV_XCGUI_FUNCTION(HELE, XMenuBar_GetButton, (HELE bar, int index), (bar, index))
+
+// Pop-up menus: items with a number, text, icon, parent item and flags.
+TRV_XCGUI_FUNCTION(void, XMenu_SetItemHeight, (HMENUX menu, int height), (menu, height))
+TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawBackground, (HMENUX menu, BOOL enable), (menu, enable))
+TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawItem, (HMENUX menu, BOOL enable), (menu, enable))
+TRV_XCGUI_FUNCTION(void, XMenu_AddItem, (HMENUX menu, int item, const WCHAR* text, int parent, int flags),
+                   (menu, item, text, parent, flags))
+TRV_XCGUI_FUNCTION(void, XMenu_AddItemIcon,
+                   (HMENUX menu, int item, const WCHAR* text, int parent, HIMAGE image, int flags),
+                   (menu, item, text, parent, image, flags))
+TRV_XCGUI_FUNCTION(BOOL, XMenu_SetItemFlags, (HMENUX menu, int item, int flags), (menu, item, flags))
+TRV_XCGUI_FUNCTION(int, XMenu_GetItemCount, (HMENUX menu), (menu))
+
 // Scroll bars.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))
 TRV_XCGUI_FUNCTION(BOOL, XSBar_ScrollPos, (HELE scrollBar, int position), (scrollBar, position))

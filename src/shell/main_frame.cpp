@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "commands/menu_bar.h"
 #include "commands/tool_bar.h"
 #include "debug/disassembly_view.h"
 #include "debug/trace_log.h"
@@ -162,6 +163,7 @@ void buildFrame() {
     stylePanes();
     styleTabLabels();
     buildToolBars();
+    buildMenuBar();
 
     XWnd_AdjustLayout(ShellFrame);
     XWnd_ShowWindow(ShellFrame, SW_SHOW);

@@ -46,7 +46,7 @@ int typeOfTag(const std::string& tag) {
     static const std::pair<const char*, int> tags[] = {
         {"element", XC_ELE},       {"layout", XC_LAYOUT},       {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
         {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},           {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
-        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX},
+        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX}, {"menubar", XC_MENUBAR},
     };
     for (auto& [name, type] : tags)
         if (tag == name) return type;
@@ -73,6 +73,7 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
         case XC_SCROLLBAR: e = makeElement<ScrollBar>(type, x, y, width, height, parent); break;
         case XC_LIST: e = makeElement<List>(type, x, y, width, height, parent); break;
         case XC_LISTBOX: e = makeElement<ListBox>(type, x, y, width, height, parent); break;
+        case XC_MENUBAR: e = makeElement<MenuBar>(type, x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");
@@ -351,7 +352,10 @@ TOOLKIT_API void WINAPI XEle_RedrawEle(HELE element, BOOL) {
 }
 
 TOOLKIT_API void WINAPI XEle_AdjustLayout(HELE element) {
-    if (Element* e = elementOf(element)) ++e->layoutAdjustments;
+    Element* e = elementOf(element);
+    if (!e) return;
+    ++e->layoutAdjustments;
+    if (MenuBar* bar = elementAs<MenuBar>(element, XC_MENUBAR)) layOutMenuBar(*bar);
 }
 
 // The element's rectangle in the client coordinates of its window.

@@ -45,6 +45,9 @@ void selectTabLabel(TabBar& bar, int index);
 // closes the label and is consumed (true).
 bool clickTabBarPart(HELE button);
 
+// Places a menu bar's buttons side by side.
+void layOutMenuBar(MenuBar& bar);
+
 void detachChild(HELE child);
 // The children of an element or window: their number, and the one at an index (or nullptr).
 int childCount(HXCGUI parent);

@@ -154,6 +154,32 @@ struct TabBar : Element {
     std::vector<HELE> labels() const { return {children.begin() + (children.empty() ? 0 : 1), children.end()}; }
 };
 
+// A pop-up menu: its items in the order added. Parent 0 is the menu itself;
+// otherwise the number of the item whose sub-menu holds the item.
+struct Menu : Object {
+    struct Item {
+        int id;
+        WString text;
+        int parent;
+        HIMAGE icon;
+        int flags;  // XC_MENU_ITEM_FLAG_*
+    };
+    std::vector<Item> items;
+    int itemHeight = 0;
+    bool drawBackground = false, drawItem = false;
+};
+
+// A menu bar: its children are its buttons (type XC_MENUBAR_BUTTON), each
+// with the menu it drops down.
+struct MenuBar : Element {
+    int buttonHeight = 0;
+    HELE openButton{};  // the button whose menu is open; 0 while none is
+};
+
+struct MenuBarButton : Button {
+    HMENUX menu{};
+};
+
 struct Pane : Element {
     HWINDOW frame{};
     int dock = -1;  // alignment it is docked with; -1 while not docked
@@ -286,6 +312,18 @@ TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
+
+// Drops down the menu of button `index` of a menu bar (event 57). False when
+// there is no such button.
+TOOLKIT_API bool userOpenMenu(HELE bar, int index);
+// Selects the item numbered `item` of the open menu (event 59), then the
+// menus close (event 62). False when no menu is open or it has no such item
+// that can be selected (separators and sub-menu owners cannot).
+TOOLKIT_API bool userSelectMenuItem(HELE bar, int item);
+// Closes the open menu without a selection (event 62).
+TOOLKIT_API void userCloseMenus(HELE bar);
+// The menu of a menu bar's open button, or nullptr.
+TOOLKIT_API Menu* openMenuOf(HELE bar);
 
 // Lookups for the snapshot and tests.
 TOOLKIT_API HELE elementNamed(const WString& name);

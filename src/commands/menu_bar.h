@@ -1,0 +1,35 @@
+// The frame's menu bar "winMainTopMenu": thirteen menus that mirror the host's
+// menu commands, built from entry tables with numbered entries, shortcut
+// texts and icons, and the bar buttons' looks while menus open and close.
+#pragma once
+
+#include <xcgui.h>
+
+#include <string>
+#include <vector>
+
+// 1 from the moment a menu of the bar pops up until the menus close; the
+// buttons ignore the pointer meanwhile.
+extern LONG menuOpen;
+
+constexpr int menuBarMenuCount = 13;
+
+// One item of a menu as it is added: its number (0 for a separator), the
+// number of the entry whose sub-menu holds it (0: the menu itself), the label
+// and icon file name taken from its table entry, and its flags.
+struct MenuBarItem {
+    int number;
+    int parent;
+    std::string label;
+    std::string icon;
+    int flags;  // XC_MENU_ITEM_FLAG_*: separator, or the owner of a sub-menu
+};
+
+// The items of menu `menu` (1 to 13) in the order they are added.
+std::vector<MenuBarItem> menuBarItems(int menu);
+// An entry "text|shortcut|icon" becomes text, spaces up to a common column,
+// shortcut, "|" and icon; entries of any other shape stay as they are.
+std::string rewriteMenuEntry(const std::string& entry);
+
+// Fills "winMainTopMenu" with its buttons and menus and registers its handlers.
+void buildMenuBar();
