@@ -66,6 +66,15 @@ struct MessageBoxRecord {
 TESTBED_API std::vector<MessageBoxRecord> messageBoxes();
 // Command lines started with WinExec (GBK), in order; nothing is run.
 TESTBED_API std::vector<std::string> commandLines();
+// Shell calls, in order (nothing is opened or shown): ShellExecuteA with its
+// verb, file, parameters, directory and show command; ShellAboutA with its
+// title as `file` and its other text as `parameters`.
+struct ShellCallRecord {
+    std::string function;
+    std::string verb, file, parameters, directory;  // GBK
+    int show;
+};
+TESTBED_API std::vector<ShellCallRecord> shellCalls();
 
 // Programs started with CreateProcessA, and processes they started.
 // `debugger` is the thread debugging it (0: none).

@@ -1,6 +1,7 @@
 #include "menu_bar.h"
 
 #include "host/toolkit_text.h"
+#include "menu_commands.h"
 #include "shell/theme.h"
 
 LONG menuOpen = 0;
@@ -178,6 +179,7 @@ void buildMenuBar() {
     XMenuBar_SetButtonHeight(bar, 18);
     XEle_RegEventC1(bar, XE_MENU_POPUP, reinterpret_cast<void*>(&onMenuPopup));
     XEle_RegEventC1(bar, XE_MENU_EXIT, reinterpret_cast<void*>(&onMenusClosed));
+    XEle_RegEventC1(bar, XE_MENU_SELECT, reinterpret_cast<void*>(&MenuCommands::onMenuSelect));
 
     for (const MenuTable& table : menuTables) XMenuBar_AddButton(bar, toToolkitText(table.title).c_str());
     for (int i = 0; i < menuBarMenuCount; ++i)

@@ -423,6 +423,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define SW_SHOWMAXIMIZED 3
 #define SW_MAXIMIZE 3
 #define SW_SHOWNOACTIVATE 4
+#define SW_SHOWNORMAL 1
 #define SW_SHOW 5
 #define SW_MINIMIZE 6
 #define SW_SHOWNA 8
@@ -796,6 +797,9 @@ SIMAPI BOOL WINAPI FindNextFileA(HANDLE find, LPWIN32_FIND_DATAA data);
 SIMAPI BOOL WINAPI FindClose(HANDLE find);
 SIMAPI int WINAPI MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
 SIMAPI UINT WINAPI WinExec(LPCSTR commandLine, UINT show);
+SIMAPI HINSTANCE WINAPI ShellExecuteA(HWND owner, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory,
+                                     INT show);
+SIMAPI INT WINAPI ShellAboutA(HWND owner, LPCSTR title, LPCSTR otherText, HICON icon);
 
 // Controls: notifications, the combo box, the list box, the MDI client, keys.
 #define WM_NOTIFY 0x004E

@@ -18,6 +18,7 @@ struct ShellRecords {
     std::vector<MessageBoxRecord> boxes;
     int answer = IDOK;
     std::vector<std::string> commands;
+    std::vector<ShellCallRecord> shellCalls;
 };
 
 ShellRecords& records() {
@@ -95,6 +96,7 @@ bool fillFound(FindObject& find, LPWIN32_FIND_DATAA data) {
 SIMAPI std::vector<MessageBoxRecord> messageBoxes() { return records().boxes; }
 SIMAPI void answerMessageBoxes(int button) { records().answer = button; }
 SIMAPI std::vector<std::string> commandLines() { return records().commands; }
+SIMAPI std::vector<ShellCallRecord> shellCalls() { return records().shellCalls; }
 SIMAPI void clearShellRecords() { records() = ShellRecords{}; }
 
 }  // namespace trvsim
@@ -215,6 +217,21 @@ SIMAPI BOOL WINAPI FindClose(HANDLE handle) {
 SIMAPI int WINAPI MessageBoxA(HWND, LPCSTR text, LPCSTR caption, UINT type) {
     records().boxes.push_back({text ? text : "", caption ? caption : "", type});
     return records().answer;
+}
+
+static std::string textOrEmpty(LPCSTR text) { return text ? text : ""; }
+
+// Nothing is opened: the call is noted and reported done (above 32).
+SIMAPI HINSTANCE WINAPI ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+    records().shellCalls.push_back(
+        {"ShellExecuteA", textOrEmpty(verb), textOrEmpty(file), textOrEmpty(parameters), textOrEmpty(directory), show});
+    return reinterpret_cast<HINSTANCE>(INT_PTR(42));
+}
+
+// The about box is noted; the user closes it at once.
+SIMAPI INT WINAPI ShellAboutA(HWND, LPCSTR title, LPCSTR otherText, HICON) {
+    records().shellCalls.push_back({"ShellAboutA", "", textOrEmpty(title), textOrEmpty(otherText), "", 0});
+    return TRUE;
 }
 
 SIMAPI UINT WINAPI WinExec(LPCSTR commandLine, UINT) {

@@ -220,7 +220,12 @@ INT_PTR SimIde::answer(INT code, INT_PTR first, INT_PTR second) {
         case 1: return mainWindowAvailable_ ? reinterpret_cast<INT_PTR>(main_) : 0;
         case 2: {
             auto it = answers_.find(DWORD(first));
-            return it != answers_.end() && block ? it->second(block) : 0;
+            if (it != answers_.end()) return block ? it->second(block) : 0;
+            if (DWORD(first) == 84082690 && block && block[0]) {
+                *reinterpret_cast<int*>(block[0]) = pageKind_;
+                return 1;
+            }
+            return 0;
         }
         case 1005: return INT_PTR(version_);
         case 1006: {

@@ -76,6 +76,9 @@ public:
     void setMainWindowAvailable(bool available) { mainWindowAvailable_ = available; }
     void setVersion(DWORD version) { version_ = version; }
     void setCallResult(INT code, INT_PTR result) { callResults_[code] = result; }
+    // The kind of the current page, as host function 84082690 reports it
+    // (1 sub-programs, 2 data types, 3 global variables ...; 0 none).
+    void setPageKind(int kind) { pageKind_ = kind; }
     void setCall1006Text(INT_PTR value, const std::string& textGbk) { call1006Texts_[value] = textGbk; }
     // How the host answers a host function: given the parameter block, it
     // may write through the pointers it carries, and returns the result. An
@@ -213,6 +216,7 @@ private:
     std::vector<HostCallRecord> hostCalls_;
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
     int closeRequests_ = 0;
+    int pageKind_ = 0;
     HWND tip_{};
     WNDPROC outputBarPrevious_{};
     std::vector<LoadedBitmap> loadedBitmaps_;

@@ -19,6 +19,7 @@ struct Records {
     std::string runDirectory;
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<std::string> commandLines;
+    std::vector<ShellCallRecord> shellCalls;
     std::vector<PaintedText> paintedTexts;
     std::vector<HANDLE> threads;  // started by observed modules, not yet seen ended
     std::vector<std::pair<std::string, HINSTANCE>> classes;  // registered by observed modules
@@ -68,6 +69,21 @@ UINT WINAPI recordWinExec(LPCSTR commandLine, UINT) {
     Held held;
     records().commandLines.push_back(commandLine ? commandLine : "");
     return 33;  // above 31: started
+}
+
+std::string textOrEmpty(LPCSTR text) { return text ? text : ""; }
+
+HINSTANCE WINAPI recordShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCSTR directory, INT show) {
+    Held held;
+    records().shellCalls.push_back(
+        {"ShellExecuteA", textOrEmpty(verb), textOrEmpty(file), textOrEmpty(parameters), textOrEmpty(directory), show});
+    return reinterpret_cast<HINSTANCE>(INT_PTR(42));  // above 32: done
+}
+
+INT WINAPI recordShellAboutA(HWND, LPCSTR title, LPCSTR otherText, HICON) {
+    Held held;
+    records().shellCalls.push_back({"ShellAboutA", "", textOrEmpty(title), textOrEmpty(otherText), "", 0});
+    return TRUE;
 }
 
 HANDLE WINAPI recordCreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize,
@@ -136,6 +152,8 @@ void** kept(Function& real) {
 const Replacement replacements[] = {
     {"MessageBoxA", reinterpret_cast<void*>(&recordMessageBox), nullptr},
     {"WinExec", reinterpret_cast<void*>(&recordWinExec), nullptr},
+    {"ShellExecuteA", reinterpret_cast<void*>(&recordShellExecuteA), nullptr},
+    {"ShellAboutA", reinterpret_cast<void*>(&recordShellAboutA), nullptr},
     {"CreateThread", reinterpret_cast<void*>(&recordCreateThread), kept(realCreateThread)},
     {"RegisterClassA", reinterpret_cast<void*>(&recordRegisterClassA), kept(realRegisterClassA)},
     {"RegisterClassExA", reinterpret_cast<void*>(&recordRegisterClassExA), kept(realRegisterClassExA)},
@@ -248,6 +266,7 @@ void clearRecords() {
     records().paintedTexts.clear();
     records().messageBoxes.clear();
     records().commandLines.clear();
+    records().shellCalls.clear();
 }
 
 std::vector<MessageBoxRecord> messageBoxes() {
@@ -258,6 +277,11 @@ std::vector<MessageBoxRecord> messageBoxes() {
 std::vector<std::string> commandLines() {
     Held held;
     return records().commandLines;
+}
+
+std::vector<ShellCallRecord> shellCalls() {
+    Held held;
+    return records().shellCalls;
 }
 
 std::vector<PaintedText> paintedTexts() {
