@@ -5,8 +5,8 @@
 #include <xcgui.h>
 
 namespace MenuCommands {
-// The web page the feedback entries open.
-constexpr const char* feedbackAddress = "https://github.com/tarvolin/tarvolin/discussions";
+// The web page the feedback entries open: the project's home page.
+constexpr const char* feedbackAddress = "https://tarvolin.example.org";
 
 // Handler of the menu bar's selection event: runs the entry numbered `number`.
 int CALLBACK onMenuSelect(HELE bar, int number, BOOL* handled);
