@@ -47,7 +47,9 @@ TEST_F(ShellTest, MenuEntriesReachTheHost) {
         for (size_t i = commands; i < ide->commands().size(); ++i) sent.push_back(ide->commands()[i].first);
         EXPECT_EQ(sent, c.commands);
         ASSERT_EQ(shellCalls().size(), shell + (c.shellCall ? 1 : 0));
-        if (c.shellCall) EXPECT_EQ(shellCalls().back().function, c.shellCall);
+        if (c.shellCall) {
+            EXPECT_EQ(shellCalls().back().function, c.shellCall);
+        }
     }
     ShellCallRecord open = shellCalls()[0];
     EXPECT_EQ(open.verb, "open");
