@@ -274,10 +274,12 @@ TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
     std::string open = played.out.substr(0, second), after = played.out.substr(second);
     expectParts(open, {u8text(u8"    - 数据库(B), 70 wide, normal look\n"),
                        u8text(u8"    - 生成(C), 58 wide, open look, open\n"),
-                       u8text(u8"    - 700 | 编译(C) | F7 | icon BuildSelection_16x.png | flags 0\n"),
-                       u8text(u8"    - 705 | 静态编译为指定类型(T) | no shortcut | no icon | flags 4\n"),
+                       u8text(u8"    - 700 | 编译(C) | F7 | icon BuildSelection_16x.png | flags 0 | drawn: image at 10,3; "
+                              u8"text \"编译(C)\" left centred in 36,0 235,22 0x00F1F1F1; text \"F7\" right centred"),
+                       u8text(u8"    - 705 | 静态编译为指定类型(T) | no shortcut | no icon | flags 4 | drawn: polygon 228,137 228,147 233,142 "
+                              u8"0x00999999; text"),
                        u8text(u8"    - 7051 | Windows-控制台程序 | no shortcut | no icon | flags 0 | under 705\n"),
-                       u8text(u8"    - separator\n    - 707 | 黑月静态编译 | no shortcut | no icon | flags 0\n")});
+                       u8text(u8"    - 707 | 黑月静态编译 | no shortcut | no icon | flags 0 | drawn: text \"黑月静态编译\" left centred")});
     EXPECT_EQ(after.find("open menu"), std::string::npos);
     expectParts(after, {u8text(u8"    - 生成(C), 58 wide, normal look\n    - 工具(T), 58 wide, normal look\n"),
                         "  commands received\n    - 10000, 0\n",

@@ -187,6 +187,32 @@ std::string menuButtonLook(const WString& look) {
     return "other look";
 }
 
+std::string points(const std::vector<POINT>& corners) {
+    std::string text;
+    for (const POINT& p : corners) text += (text.empty() ? "" : " ") + std::to_string(p.x) + "," + std::to_string(p.y);
+    return text;
+}
+
+// What the owner drew for a menu entry, each thing with its colour.
+std::string drawnThings(const std::vector<xc::Drawn>& drawn) {
+    std::string text;
+    for (const xc::Drawn& d : drawn) {
+        std::string thing;
+        switch (d.kind) {
+            case xc::Drawn::Kind::Fill: thing = "fill " + points(d.points); break;
+            case xc::Drawn::Kind::Line: thing = "line " + points(d.points); break;
+            case xc::Drawn::Kind::Polygon: thing = "polygon " + points(d.points); break;
+            case xc::Drawn::Kind::Image: thing = "image at " + points(d.points); break;
+            case xc::Drawn::Kind::Text:
+                thing = "text \"" + utf8(d.text) + "\" " + (d.align & XC_TEXT_ALIGN_RIGHT ? "right" : "left") +
+                        (d.align & XC_TEXT_ALIGN_VCENTER ? " centred" : "") + " in " + points(d.points);
+                break;
+        }
+        text += (text.empty() ? "" : "; ") + thing + (d.kind == xc::Drawn::Kind::Image ? "" : " " + hex(d.colour));
+    }
+    return text;
+}
+
 // One entry of a menu: number, label, shortcut (after the label's padding),
 // icon file, flags and the entry whose sub-menu holds it.
 std::string menuEntry(const xc::Menu::Item& item) {
@@ -219,7 +245,8 @@ void menuBarPart(Snapshot& root) {
     }
     if (xc::Menu* open = xc::openMenuOf(bar->handle)) {
         Snapshot& entries = part.list("open menu");
-        for (const xc::Menu::Item& item : open->items) entries.add("", menuEntry(item));
+        for (const xc::Menu::Item& item : open->items)
+            entries.add("", menuEntry(item) + (item.drawn.empty() ? "" : " | drawn: " + drawnThings(item.drawn)));
     }
 }
 
