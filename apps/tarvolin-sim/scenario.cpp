@@ -455,12 +455,39 @@ bool frame(Context&, const Arguments& a) {
     return false;
 }
 
+// menu open TITLE | select TEXT|NUMBER | close: the user on the frame's menu bar.
+// An entry is picked by its number, its whole label or the label's text
+// before the padding that leads to its shortcut.
+bool menu(Context&, const Arguments& a) {
+    HELE bar = xc::elementNamed(ascii("winMainTopMenu"));
+    auto* b = xc::elementAs<xc::MenuBar>(bar, XC_MENUBAR);
+    if (!b || a.words.empty()) return false;
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    if (a.words[0] == "close" && a.words.size() == 1 && b->openButton) {
+        xc::userCloseMenus(bar);
+        return true;
+    }
+    if (a.words[0] == "open" && a.words.size() >= 2) {
+        for (size_t i = 0; i < b->children.size(); ++i)
+            if (xc::elementOf(b->children[i])->text == wanted) return xc::userOpenMenu(bar, int(i));
+        return false;
+    }
+    xc::Menu* open = xc::openMenuOf(bar);
+    if (a.words[0] != "select" || a.words.size() < 2 || !open) return false;
+    long long id;
+    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX && xc::userSelectMenuItem(bar, int(id));
+    for (const xc::Menu::Item& item : open->items)
+        if (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)
+            return xc::userSelectMenuItem(bar, item.id);
+    return false;
+}
+
 const std::vector<std::pair<std::string, Command>>& commands() {
     static const std::vector<std::pair<std::string, Command>> table = {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
-        {"frame", frame}, {"tab", tab}, {"watch", watch},
+        {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
     };
     return table;
 }

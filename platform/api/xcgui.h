@@ -12,6 +12,7 @@ typedef HXCGUI HFONTX;
 typedef HXCGUI HIMAGE;
 typedef HXCGUI HBKM;
 typedef HXCGUI HMENUX;
+typedef HXCGUI HDRAW;
 
 typedef INT_PTR(CALLBACK* XCCallUiThreadRoutine)(INT_PTR data);
 
@@ -76,6 +77,24 @@ enum XCBindPosition { XC_BIND_TOP = 0, XC_BIND_BOTTOM = 1, XC_BIND_LEFT = 2, XC_
 // Menu item flags (XMenu_AddItem, XMenu_SetItemFlags), or-ed together.
 enum XCMenuItemFlag { XC_MENU_ITEM_FLAG_NORMAL = 0, XC_MENU_ITEM_FLAG_POPUP = 4, XC_MENU_ITEM_FLAG_SEPARATOR = 8 };
 
+// States of a menu item being drawn, or-ed together.
+enum XCMenuItemState { XC_MENU_ITEM_STATE_SELECT = 1, XC_MENU_ITEM_STATE_POPUP = 4, XC_MENU_ITEM_STATE_SEPARATOR = 8 };
+
+// A menu item to draw (event XE_MENU_DRAW_ITEM): its menu and pop-up window,
+// number, state, rectangle in the window, icon and label.
+struct XCMenuDrawItem {
+    HMENUX menu;
+    HWINDOW window;
+    int id;
+    int state;
+    RECT rect;
+    HIMAGE icon;
+    const WCHAR* text;
+};
+
+// Text alignment of XDraw_SetTextAlign, or-ed together.
+enum XCTextAlign { XC_TEXT_ALIGN_LEFT = 0, XC_TEXT_ALIGN_RIGHT = 2, XC_TEXT_ALIGN_VCENTER = 4 };
+
 enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUTTON_TYPE_CHECK = 2 };
 
 // Events and the handlers they call (C form; the C1 form takes the element
@@ -91,6 +110,7 @@ enum XCEvent {
     XE_SBAR_SCROLL = 56,       // int (int position, BOOL* handled)
     XE_MENU_POPUP = 57,        // int (HMENUX menu, BOOL* handled)
     XE_MENU_SELECT = 59,       // int (int item, BOOL* handled)
+    XE_MENU_DRAW_ITEM = 61,    // int (HDRAW draw, XCMenuDrawItem* item, BOOL* handled)
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (BOOL* handled)

@@ -26,6 +26,18 @@ TRV_XCGUI_FUNCTION(const char*, XC_wtoa, (const WCHAR* text), (text))
 
 // Images.
 TRV_XCGUI_FUNCTION(HIMAGE, XImage_LoadFile, (const WCHAR* fileName, BOOL stretch), (fileName, stretch))
+TRV_XCGUI_FUNCTION(int, XImage_GetWidth, (HIMAGE image), (image))
+TRV_XCGUI_FUNCTION(int, XImage_GetHeight, (HIMAGE image), (image))
+
+// Drawing, inside drawing events; the brush colour serves shapes and text.
+TRV_XCGUI_FUNCTION(void, XDraw_SetBrushColor, (HDRAW draw, COLORREF colour, BYTE alpha), (draw, colour, alpha))
+TRV_XCGUI_FUNCTION(void, XDraw_FillRect, (HDRAW draw, RECT* rect), (draw, rect))
+TRV_XCGUI_FUNCTION(void, XDraw_DrawLine, (HDRAW draw, int x1, int y1, int x2, int y2), (draw, x1, y1, x2, y2))
+TRV_XCGUI_FUNCTION(void, XDraw_FillPolygon, (HDRAW draw, POINT* points, int count), (draw, points, count))
+TRV_XCGUI_FUNCTION(void, XDraw_Image, (HDRAW draw, HIMAGE image, int x, int y), (draw, image, x, y))
+TRV_XCGUI_FUNCTION(void, XDraw_SetTextAlign, (HDRAW draw, int align), (draw, align))
+TRV_XCGUI_FUNCTION(void, XDraw_DrawText, (HDRAW draw, const WCHAR* text, int length, RECT* rect),
+                   (draw, text, length, rect))
 
 // Resources, layouts, events, backgrounds.
 TRV_XCGUI_FUNCTION(COLORREF, XRes_GetColor, (const WCHAR* name), (name))
@@ -189,6 +201,7 @@ TRV_XCGUI_FUNCTION(void, XMenu_AddItemIcon,
                    (menu, item, text, parent, image, flags))
 TRV_XCGUI_FUNCTION(BOOL, XMenu_SetItemFlags, (HMENUX menu, int item, int flags), (menu, item, flags))
 TRV_XCGUI_FUNCTION(int, XMenu_GetItemCount, (HMENUX menu), (menu))
+TRV_XCGUI_FUNCTION(int, XMenu_GetLeftWidth, (HMENUX menu), (menu))
 
 // Scroll bars.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))

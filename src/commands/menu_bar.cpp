@@ -158,6 +158,58 @@ int CALLBACK onButtonLeave(HELE button, BOOL*) {
     return 0;
 }
 
+void drawText(HDRAW draw, const ToolkitText& text, RECT& rect, int align) {
+    XDraw_SetTextAlign(draw, align);
+    XDraw_DrawText(draw, text.c_str(), int(text.size()), &rect);
+}
+
+ToolkitText trimmed(const ToolkitText& text) {
+    size_t first = text.find_first_not_of(WCHAR(' ')), last = text.find_last_not_of(WCHAR(' '));
+    return first == ToolkitText::npos ? ToolkitText() : text.substr(first, last - first + 1);
+}
+
+// Draws one menu entry: a separator line, or the highlight, the sub-menu
+// arrow, the icon centred in the left column, and the label: its name left,
+// its shortcut (after the padding) right.
+int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
+    RECT rect = item->rect;
+    if (item->state & XC_MENU_ITEM_STATE_SEPARATOR) {
+        int middle = (rect.top + rect.bottom) / 2;
+        XDraw_SetBrushColor(draw, RGB(51, 51, 52), 255);
+        XDraw_DrawLine(draw, 32, middle, rect.right - 6, middle);
+        return 0;
+    }
+    bool highlighted = item->state & XC_MENU_ITEM_STATE_SELECT;
+    if (highlighted) {
+        XDraw_SetBrushColor(draw, RGB(51, 51, 52), 255);
+        XDraw_FillRect(draw, &rect);
+    }
+    if (item->state & XC_MENU_ITEM_STATE_POPUP) {
+        POINT arrow[] = {{rect.right - 12, rect.top + 5}, {rect.right - 12, rect.top + 15}, {rect.right - 7, rect.top + 10}};
+        XDraw_SetBrushColor(draw, highlighted ? RGB(0, 122, 204) : RGB(153, 153, 153), 255);
+        XDraw_FillPolygon(draw, arrow, 3);
+    }
+    int rowHeight = rect.bottom - rect.top;
+    if (item->icon && XImage_GetHeight(item->icon) >= 2 && rowHeight >= 3) {
+        int x = (XMenu_GetLeftWidth(item->menu) - XImage_GetHeight(item->icon)) / 2 + 4;
+        int y = rect.top + (rowHeight - XImage_GetWidth(item->icon)) / 2;
+        XDraw_Image(draw, item->icon, x > 0 ? x : 0, y > 0 ? y : 0);
+    }
+    XDraw_SetBrushColor(draw, RGB(241, 241, 241), 255);
+    rect.left += 36;
+    rect.right -= 5;
+    ToolkitText label = item->text ? item->text : ToolkitText();
+    size_t firstSpace = label.find(WCHAR(' ')), lastSpace = label.rfind(WCHAR(' '));
+    ToolkitText shortcut = lastSpace == ToolkitText::npos ? ToolkitText() : trimmed(label.substr(lastSpace + 1));
+    if (shortcut.empty()) {
+        drawText(draw, label, rect, XC_TEXT_ALIGN_VCENTER);
+    } else {
+        drawText(draw, trimmed(label.substr(0, firstSpace)), rect, XC_TEXT_ALIGN_VCENTER);
+        drawText(draw, shortcut, rect, XC_TEXT_ALIGN_RIGHT | XC_TEXT_ALIGN_VCENTER);
+    }
+    return 0;
+}
+
 }  // namespace
 
 std::string rewriteMenuEntry(const std::string& entry) {
@@ -180,6 +232,7 @@ void buildMenuBar() {
     XEle_RegEventC1(bar, XE_MENU_POPUP, reinterpret_cast<void*>(&onMenuPopup));
     XEle_RegEventC1(bar, XE_MENU_EXIT, reinterpret_cast<void*>(&onMenusClosed));
     XEle_RegEventC1(bar, XE_MENU_SELECT, reinterpret_cast<void*>(&MenuCommands::onMenuSelect));
+    XEle_RegEventC(bar, XE_MENU_DRAW_ITEM, reinterpret_cast<void*>(&onDrawMenuItem));
 
     for (const MenuTable& table : menuTables) XMenuBar_AddButton(bar, toToolkitText(table.title).c_str());
     for (int i = 0; i < menuBarMenuCount; ++i)

@@ -253,3 +253,51 @@ TEST_F(ScenarioTest, OutputBarLinesThatCannotBePlayed) {
         EXPECT_NE(played.errors.find(last), std::string::npos) << played.errors;
     }
 }
+
+TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
+    Played played = play(*ide, u8text(u8"start\n"
+                                      u8"menu open 生成(C)\n"
+                                      u8"snapshot\n"
+                                      u8"menu select 7051\n"
+                                      u8"menu open 工具(T)\n"
+                                      u8"menu select 黑月工具设置\n"
+                                      u8"menu open 关于(A)\n"
+                                      u8"menu select 关于 Tarvolin(A)\n"
+                                      u8"menu open 文件(F)\n"
+                                      u8"menu select 打开(O)\n"
+                                      u8"menu open 帮助(H)\n"
+                                      u8"menu close\n"
+                                      u8"snapshot\n"));
+    ASSERT_EQ(played.result, 0) << played.errors;
+    size_t second = played.out.find("host main window", 1);
+    ASSERT_NE(second, std::string::npos);
+    std::string open = played.out.substr(0, second), after = played.out.substr(second);
+    expectParts(open, {u8text(u8"    - 数据库(B), 70 wide, normal look\n"),
+                       u8text(u8"    - 生成(C), 58 wide, open look, open\n"),
+                       u8text(u8"    - 700 | 编译(C) | F7 | icon BuildSelection_16x.png | flags 0 | drawn: image at 10,3; "
+                              u8"text \"编译(C)\" left centred in 36,0 235,22 0x00F1F1F1; text \"F7\" right centred"),
+                       u8text(u8"    - 705 | 静态编译为指定类型(T) | no shortcut | no icon | flags 4 | drawn: polygon 228,137 228,147 233,142 "
+                              u8"0x00999999; text"),
+                       u8text(u8"    - 7051 | Windows-控制台程序 | no shortcut | no icon | flags 0 | under 705\n"),
+                       u8text(u8"    - 707 | 黑月静态编译 | no shortcut | no icon | flags 0 | drawn: text \"黑月静态编译\" left centred")});
+    EXPECT_EQ(after.find("open menu"), std::string::npos);
+    expectParts(after, {u8text(u8"    - 生成(C), 58 wide, normal look\n    - 工具(T), 58 wide, normal look\n"),
+                        "  commands received\n    - 10000, 0\n",
+                        "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE |  | 0\n",
+                        "  - host function 0x05020012\n  - call 1\n  - host function 0x03010002\n"});
+
+    // Only what the open menu holds can be picked; separators and sub-menu owners cannot.
+    const std::pair<const char*, const char*> cases[] = {
+        {"start\nmenu select 700\n", "scenario line 2: cannot play"},
+        {"start\nmenu close\n", "scenario line 2: cannot play"},
+        {"start\nmenu open nowhere\n", "scenario line 2: cannot play"},
+        {"start\nmenu open \xE7\x94\x9F\xE6\x88\x90(C)\nmenu select 0\n", "scenario line 3: cannot play"},      // 生成(C)
+        {"start\nmenu open \xE7\x94\x9F\xE6\x88\x90(C)\nmenu select 705\n", "scenario line 3: cannot play"},
+        {"start\nmenu open \xE7\x94\x9F\xE6\x88\x90(C)\nmenu select 800\n", "scenario line 3: cannot play"},
+    };
+    for (auto [scenario, expected] : cases) {
+        SCOPED_TRACE(scenario);
+        Played p = play(*ide, scenario);
+        EXPECT_NE(p.errors.find(expected), std::string::npos) << p.out << p.errors;
+    }
+}

@@ -143,3 +143,45 @@ TEST_F(ShellTest, MenuBarButtonsKeepTheirLookWhileAMenuIsOpen) {
     xc::userHover(menuButton(5)->handle, true);
     EXPECT_TRUE(looksEntered(5));
 }
+
+// What an owner-drawn entry shows as its menu opens: name left and shortcut
+// right (split at the label's first and last space), the icon centred in the
+// left column, the sub-menu arrow, the separator line.
+TEST_F(ShellTest, MenuEntriesAreDrawnWithNameShortcutIconArrowAndSeparator) {
+    using Kind = xc::Drawn::Kind;
+    auto texts = [](const xc::Menu::Item* entry) {
+        std::vector<std::pair<WString, int>> shown;
+        for (const xc::Drawn& d : entry->drawn)
+            if (d.kind == Kind::Text) shown.push_back({d.text, d.align});
+        return shown;
+    };
+    ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 12));
+    using Texts = std::vector<std::pair<WString, int>>;
+    EXPECT_EQ(texts(item(13, 1303)), (Texts{{u"关于", 4}, {u"Tarvolin(A)", 6}}));
+    EXPECT_EQ(texts(item(13, 1301)), (Texts{{u"建议反馈(F)", 4}}));
+    const xc::Drawn& separator = item(13, 0)->drawn.at(0);
+    EXPECT_EQ(separator.kind, Kind::Line);
+    EXPECT_EQ(separator.colour, RGB(51, 51, 52));
+    EXPECT_EQ(separator.points[0].x, 32);
+    EXPECT_EQ(separator.points[0].y, separator.points[1].y);
+    EXPECT_EQ(separator.points[0].y, 22 + 11);  // the middle of the second row
+    const xc::Drawn& icon = item(13, 1300)->drawn.at(0);  // 16 x 16 in a 28 wide column, a 22 high row
+    EXPECT_EQ(icon.kind, Kind::Image);
+    EXPECT_EQ(icon.points[0].x, 10);
+    EXPECT_EQ(icon.points[0].y, 3);
+    EXPECT_EQ(item(13, 1300)->drawn.at(1).colour, RGB(241, 241, 241));
+
+    ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 6));  // "生成(C)": 704 sits in the sixth row
+    const xc::Drawn& arrow = item(7, 704)->drawn.at(0);
+    EXPECT_EQ(arrow.kind, Kind::Polygon);
+    EXPECT_EQ(arrow.colour, RGB(153, 153, 153));
+    const int right = xc::Menu::width, top = 5 * 22;
+    ASSERT_EQ(arrow.points.size(), 3u);
+    EXPECT_EQ(arrow.points[0].x, right - 12);
+    EXPECT_EQ(arrow.points[0].y, top + 5);
+    EXPECT_EQ(arrow.points[1].y, top + 15);
+    EXPECT_EQ(arrow.points[2].x, right - 7);
+    EXPECT_EQ(arrow.points[2].y, top + 10);
+    EXPECT_EQ(texts(item(7, 707)), (Texts{{u"黑月静态编译", 4}}));
+    EXPECT_EQ(texts(item(7, 700)), (Texts{{u"编译(C)", 4}, {u"F7", 6}}));
+}

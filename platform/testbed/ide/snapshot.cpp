@@ -177,6 +177,79 @@ void framePart(Snapshot& root) {
         toolBarPart(bars, name);
 }
 
+// Which of the menu bar buttons' four looks a button has.
+std::string menuButtonLook(const WString& look) {
+    if (look.empty()) return "no look";
+    if (look.find(ascii("98:16(0)32(1)64(2,3,4,5)")) != WString::npos) return "normal look";
+    if (look.find(ascii("98:16(0,1,2,3)")) != WString::npos) return "open look";
+    if (look.find(ascii("22(-12566978)23(255);98:16(0)32(0)64(0)")) != WString::npos) return "entered look";
+    if (look.find(ascii("22(-13619923)23(255);98:16(0)32(0)64(0)")) != WString::npos) return "left look";
+    return "other look";
+}
+
+std::string points(const std::vector<POINT>& corners) {
+    std::string text;
+    for (const POINT& p : corners) text += (text.empty() ? "" : " ") + std::to_string(p.x) + "," + std::to_string(p.y);
+    return text;
+}
+
+// What the owner drew for a menu entry, each thing with its colour.
+std::string drawnThings(const std::vector<xc::Drawn>& drawn) {
+    std::string text;
+    for (const xc::Drawn& d : drawn) {
+        std::string thing;
+        switch (d.kind) {
+            case xc::Drawn::Kind::Fill: thing = "fill " + points(d.points); break;
+            case xc::Drawn::Kind::Line: thing = "line " + points(d.points); break;
+            case xc::Drawn::Kind::Polygon: thing = "polygon " + points(d.points); break;
+            case xc::Drawn::Kind::Image: thing = "image at " + points(d.points); break;
+            case xc::Drawn::Kind::Text:
+                thing = "text \"" + utf8(d.text) + "\" " + (d.align & XC_TEXT_ALIGN_RIGHT ? "right" : "left") +
+                        (d.align & XC_TEXT_ALIGN_VCENTER ? " centred" : "") + " in " + points(d.points);
+                break;
+        }
+        text += (text.empty() ? "" : "; ") + thing + (d.kind == xc::Drawn::Kind::Image ? "" : " " + hex(d.colour));
+    }
+    return text;
+}
+
+// One entry of a menu: number, label, shortcut (after the label's padding),
+// icon file, flags and the entry whose sub-menu holds it.
+std::string menuEntry(const xc::Menu::Item& item) {
+    if (item.flags & XC_MENU_ITEM_FLAG_SEPARATOR) return "separator" + std::string(item.parent ? " under " + std::to_string(item.parent) : "");
+    WString label = item.text, shortcut;
+    size_t padding = label.find(ascii("  "));
+    if (padding != WString::npos) {
+        size_t start = label.find_first_not_of(WCHAR(' '), padding);
+        if (start != WString::npos) shortcut = label.substr(start);
+        label.erase(padding);
+    }
+    std::string icon = "no icon";
+    if (auto* image = dynamic_cast<xc::Image*>(xc::objectOf(item.icon)))
+        icon = "icon " + image->file.substr(image->file.find_last_of("/\\") + 1);
+    return std::to_string(item.id) + " | " + utf8(label) + " | " + (shortcut.empty() ? "no shortcut" : utf8(shortcut)) +
+           " | " + icon + " | flags " + std::to_string(item.flags) +
+           (item.parent ? " | under " + std::to_string(item.parent) : "");
+}
+
+// The frame's menu bar: its buttons, and the entries of the menu that is open.
+void menuBarPart(Snapshot& root) {
+    auto* bar = xc::elementAs<xc::MenuBar>(xc::elementNamed(ascii("winMainTopMenu")), XC_MENUBAR);
+    if (!bar) return;
+    Snapshot& part = root.object("menu bar");
+    Snapshot& buttons = part.list("buttons");
+    for (HELE child : bar->children) {
+        xc::Element* button = xc::elementOf(child);
+        buttons.add("", utf8(button->text) + ", " + std::to_string(button->rect.right - button->rect.left) + " wide, " +
+                            menuButtonLook(button->bkInfo) + (child == bar->openButton ? ", open" : ""));
+    }
+    if (xc::Menu* open = xc::openMenuOf(bar->handle)) {
+        Snapshot& entries = part.list("open menu");
+        for (const xc::Menu::Item& item : open->items)
+            entries.add("", menuEntry(item) + (item.drawn.empty() ? "" : " | drawn: " + drawnThings(item.drawn)));
+    }
+}
+
 std::string closeButtonLook(const xc::Element* close) {
     if (!close) return "none";
     std::string look = close->bkInfo.find(ascii("tabBarActClose")) != WString::npos  ? "current look"
@@ -300,6 +373,11 @@ void shellPart(Snapshot& root) {
     for (auto& box : messageBoxes()) boxes.add("", gbkToUtf8(box.text));
     Snapshot& commands = root.list("commands run");
     for (auto& line : commandLines()) commands.add("", gbkToUtf8(line));
+    Snapshot& shell = root.list("shell calls");
+    for (auto& call : shellCalls())
+        shell.add("", call.function + " | " + gbkToUtf8(call.verb) + " | " + gbkToUtf8(call.file) + " | " +
+                          gbkToUtf8(call.parameters) + " | " + gbkToUtf8(call.directory) + " | " +
+                          std::to_string(call.show));
 }
 
 void filesPart(Snapshot& root) {
@@ -464,6 +542,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     hostPart(root, ide);
     toolkitPart(root);
     framePart(root);
+    menuBarPart(root);
     codePagesPart(root, ide);
     panesPart(root);
     hostOutputBarPart(root, ide);

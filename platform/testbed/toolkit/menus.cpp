@@ -26,7 +26,34 @@ void addItem(HMENUX handle, int id, const WCHAR* text, int parent, HIMAGE icon, 
     Menu* menu = menuOf(handle);
     if (!menu) fail("XMenu_AddItem on a handle that is not a menu");
     if (parent != 0 && !itemNumbered(*menu, parent)) fail("XMenu_AddItem under a parent item the menu lacks");
-    menu->items.push_back({id, textOf(text), parent, icon, flags});
+    menu->items.push_back({id, textOf(text), parent, icon, flags, {}});
+}
+
+int itemState(const Menu::Item& item) {
+    return item.flags & XC_MENU_ITEM_FLAG_SEPARATOR ? XC_MENU_ITEM_STATE_SEPARATOR
+           : item.flags & XC_MENU_ITEM_FLAG_POPUP   ? XC_MENU_ITEM_STATE_POPUP
+                                                     : 0;
+}
+
+// An owner-drawn menu's items (those of the menu itself, not of its
+// sub-menus) are drawn one below the other as the menu opens: each on a
+// surface of its own, kept with the item.
+void drawMenuItems(HELE bar, Menu& menu) {
+    if (!menu.drawItem) return;
+    int top = 0;
+    for (Menu::Item& item : menu.items) {
+        if (item.parent != 0) continue;
+        auto owned = std::make_unique<DrawSurface>();
+        DrawSurface* surface = owned.get();
+        HDRAW draw = addObject(std::move(owned));
+        WString text = item.text;
+        XCMenuDrawItem record{menu.handle, nullptr, item.id, itemState(item), {0, top, Menu::width, top + menu.itemHeight},
+                              item.icon, text.c_str()};
+        raiseEvent(bar, XE_MENU_DRAW_ITEM, nullptr, draw, &record);
+        item.drawn = surface->drawn;
+        toolkit().objects.erase(reinterpret_cast<UINT_PTR>(draw));
+        top += menu.itemHeight;
+    }
 }
 
 }  // namespace
@@ -49,6 +76,7 @@ TOOLKIT_API bool userOpenMenu(HELE barHandle, int index) {
     if (bar->openButton) userCloseMenus(barHandle);
     bar->openButton = button->handle;
     raiseEvent(barHandle, XE_MENU_POPUP, nullptr, button->menu);
+    if (Menu* menu = menuOf(button->menu)) drawMenuItems(barHandle, *menu);
     return true;
 }
 
@@ -148,3 +176,5 @@ TOOLKIT_API int WINAPI XMenu_GetItemCount(HMENUX menu) {
     Menu* m = menuOf(menu);
     return m ? int(m->items.size()) : 0;
 }
+
+TOOLKIT_API int WINAPI XMenu_GetLeftWidth(HMENUX menu) { return menuOf(menu) ? Menu::leftWidth : 0; }

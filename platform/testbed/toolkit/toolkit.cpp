@@ -268,6 +268,14 @@ TOOLKIT_API HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
     object->type = XC_IMAGE;
     object->file = hostPathOf(toGbk(fileName));
     object->stretch = stretch;
+    if (content.size() >= 24 && content.compare(0, 8, signatures[0]) == 0) {  // a PNG: its header holds the size
+        auto bigEndian = [&](size_t at) {
+            return int(BYTE(content[at])) << 24 | int(BYTE(content[at + 1])) << 16 | int(BYTE(content[at + 2])) << 8 |
+                   int(BYTE(content[at + 3]));
+        };
+        object->width = bigEndian(16);
+        object->height = bigEndian(20);
+    }
     return addObject(std::move(object));
 }
 

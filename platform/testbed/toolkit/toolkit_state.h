@@ -39,6 +39,27 @@ struct Font : Object {
 struct Image : Object {
     std::string file;  // host path
     bool stretch = false;
+    int width = 0, height = 0;  // read from a PNG file's header; 0 for other kinds
+};
+
+// One thing drawn on a drawing surface: a filled rectangle (two points), a
+// line (two points), a filled polygon, an image (its top-left point) or a
+// text (its rectangle's two points, with the text alignment), in the brush
+// colour of the moment.
+struct Drawn {
+    enum class Kind { Fill, Line, Polygon, Image, Text } kind;
+    std::vector<POINT> points;
+    COLORREF colour;
+    HIMAGE image{};
+    WString text;
+    int align = 0;
+};
+
+// What a drawing event's handlers drew, in order.
+struct DrawSurface : Object {
+    COLORREF brush = 0;
+    int align = 0;
+    std::vector<Drawn> drawn;
 };
 
 // The background manager of an element or window.
@@ -163,9 +184,11 @@ struct Menu : Object {
         int parent;
         HIMAGE icon;
         int flags;  // XC_MENU_ITEM_FLAG_*
+        std::vector<Drawn> drawn;  // what the owner drew for it when its menu last opened
     };
     std::vector<Item> items;
     int itemHeight = 0;
+    static constexpr int width = 240, leftWidth = 28;  // the pop-up's width, its icon column's
     bool drawBackground = false, drawItem = false;
 };
 
