@@ -69,7 +69,7 @@ void pumpOwnMessages(MSG& quit) {
 void watchProject(HANDLE stop) {
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
     const HANDLE wakes[] = {stop, timer};
-    MSG quit{};  // nobody ends this thread's loop that way
+    MSG quit{};  // never posted to this thread
     while (hostClosing == 0) {
         std::string path = currentSourceFilePath();
         if (path != lastProjectPath && hostClosing == 0) {
