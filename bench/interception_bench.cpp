@@ -1,6 +1,7 @@
-// SendMessageA in the simulated IDE: unhooked; hooked, a message no rule
-// watches; hooked, a watched message to a window no rule watches; hooked, a
-// watched message to a watched window with its mirror update.
+// SendMessageA in the simulated IDE: unhooked (a message no rule watches, and
+// one that rules watch); hooked, a message no rule watches; hooked, a
+// watched message to a window no rule watches; hooked, a watched message to
+// a watched window with its mirror update.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -45,6 +46,12 @@ void unhooked(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(host.plain, WM_GETTEXTLENGTH, 0, 0));
 }
 
+// The same call as hookedWatchedMessageOtherWindow, without the plug-in.
+void unhookedWatchedMessage(benchmark::State& state) {
+    Ide host(false);
+    for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(host.otherCombo, CB_SETCURSEL, 1, 0));
+}
+
 void hookedUnwatchedMessage(benchmark::State& state) {
     Ide host(true);
     for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(host.plain, WM_GETTEXTLENGTH, 0, 0));
@@ -63,6 +70,7 @@ void hookedWatchedMessageWithMirror(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(unhooked);
+BENCHMARK(unhookedWatchedMessage);
 BENCHMARK(hookedUnwatchedMessage);
 BENCHMARK(hookedWatchedMessageOtherWindow);
 BENCHMARK(hookedWatchedMessageWithMirror);

@@ -40,38 +40,91 @@ const std::vector<void (*)()> shellBuilders = {
 // Only the watcher thread touches it.
 std::string lastProjectPath;
 
+// The watcher's thread and the event that tells it to end, kept by the UI
+// thread from startShell to restoreHost.
+HANDLE watcherThread = nullptr;
+HANDLE watcherStop = nullptr;
+
 INT_PTR CALLBACK updateProjectNameOnUi(INT_PTR closed) {
     updateProjectName(int(closed));
     return 0;
 }
 
-void pumpOwnMessages() {
+// Serves the calling thread's messages. A WM_QUIT met is not served but kept
+// in `quit`, for the caller to post again.
+void pumpOwnMessages(MSG& quit) {
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        if (message.message == WM_QUIT) {
+            quit = message;
+            continue;
+        }
         TranslateMessage(&message);
         DispatchMessageA(&message);
     }
 }
 
-// Keeps the project-name button in step with the project open in the host,
-// looking at the host's title once a second until the host closes.
-DWORD WINAPI ProjectWatcher(LPVOID) {
+// Looks at the host's title once a second until the host closes (`stop`
+// wakes it then), and hands a changed project to the UI thread.
+void watchProject(HANDLE stop) {
     HANDLE timer = CreateWaitableTimerA(nullptr, FALSE, nullptr);
+    const HANDLE wakes[] = {stop, timer};
+    MSG quit{};  // never posted to this thread
     while (hostClosing == 0) {
         std::string path = currentSourceFilePath();
-        if (path != lastProjectPath) {
+        if (path != lastProjectPath && hostClosing == 0) {
             lastProjectPath = path;
             XC_CallUiThread(updateProjectNameOnUi, path.empty() ? 1 : 0);
         }
         LARGE_INTEGER due;
         due.QuadPart = -10000000LL;  // one second
         SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
-        while (MsgWaitForMultipleObjects(1, &timer, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0) pumpOwnMessages();
-        pumpOwnMessages();
+        while (MsgWaitForMultipleObjects(2, wakes, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 2)
+            pumpOwnMessages(quit);
+        pumpOwnMessages(quit);
     }
     CloseHandle(timer);
     lastProjectPath.clear();
-    return 0;
+}
+
+// Keeps the project-name button in step with the project open in the host.
+// The thread holds a reference to this module, taken before it starts and
+// dropped as it ends, so the module's code stays loaded while the thread
+// runs, whenever the host unloads the module.
+DWORD WINAPI ProjectWatcher(LPVOID stop) {
+    watchProject(static_cast<HANDLE>(stop));
+    HMODULE self = nullptr;
+    GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                       reinterpret_cast<LPCSTR>(&ProjectWatcher), &self);
+    FreeLibraryAndExitThread(self, 0);
+}
+
+void startProjectWatcher() {
+    HMODULE self;  // the thread's reference, dropped by the thread
+    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&ProjectWatcher), &self))
+        return;
+    watcherStop = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    watcherThread = CreateThread(nullptr, 0, ProjectWatcher, watcherStop, 0, nullptr);
+    if (watcherThread) return;
+    CloseHandle(watcherStop);
+    watcherStop = nullptr;
+    FreeLibrary(self);
+}
+
+// Tells the watcher to end and waits until its thread has ended, serving
+// this thread's messages meanwhile: the watcher may be waiting on this
+// thread (reading the host's title, or handing an update over). A WM_QUIT
+// met meanwhile is posted again for the host's own loop.
+void stopProjectWatcher() {
+    if (!watcherThread) return;
+    SetEvent(watcherStop);
+    MSG quit{};
+    while (MsgWaitForMultipleObjects(1, &watcherThread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
+        pumpOwnMessages(quit);
+    if (quit.message == WM_QUIT) PostQuitMessage(int(quit.wParam));
+    CloseHandle(watcherThread);
+    CloseHandle(watcherStop);
+    watcherThread = watcherStop = nullptr;
 }
 
 HWND hostMainWindow() { return hostFunctions.host0503->mainWindow(); }
@@ -154,12 +207,13 @@ INT_PTR startShell(INT_PTR hostNotifyFunction) {
     SetWindowLongA(main, GWL_EXSTYLE, GetWindowLongA(main, GWL_EXSTYLE) | WS_EX_LAYERED);
     SetLayeredWindowAttributes(main, 0, 0, LWA_COLORKEY);  // pure black shows the frame through
     SetParent(main, XWnd_GetHWND(ShellFrame));
-    CloseHandle(CreateThread(nullptr, 0, ProjectWatcher, nullptr, 0, nullptr));
+    startProjectWatcher();
     return 1;
 }
 
 INT_PTR restoreHost() {
     hostClosing = 1;
+    stopProjectWatcher();  // ended before anything it uses goes
     HWND main = hostMainWindow();
     if (!XC_IsHWINDOW(ShellFrame) || reinterpret_cast<INT_PTR>(main) <= 0) return 0;
 

@@ -152,10 +152,10 @@ bool eventSelected(const HostCall& c, LRESULT& result) {
 }
 
 // Rule 6: the host's completion popup gets dark colours and a filter bar.
+// The rule takes trees of any window with the control id 1109.
 bool isCompletionTree(HWND window) {
     char cls[32] = "", title[8] = "x";
-    if (GetDlgCtrlID(window) != 1109 || !GetClassNameA(window, cls, sizeof cls) || std::string(cls) != "SysTreeView32")
-        return false;
+    if (!GetClassNameA(window, cls, sizeof cls) || std::string(cls) != "SysTreeView32") return false;
     HWND dialog = GetParent(window);
     GetClassNameA(dialog, cls, sizeof cls);
     GetWindowTextA(dialog, title, sizeof title);
@@ -306,30 +306,33 @@ bool helpTipScrolled(const HostCall& c, LRESULT&) {
     return false;
 }
 
-// A rule: the messages it acts on, the host window it watches (none: any),
-// and what it does; `act` returns true when the dispatch ends with `result`.
+// A rule: the messages it acts on, the control id of the window it watches
+// (the last id of the window's path), the host window itself (none: any
+// window with that id), and what it does; `act` returns true when the
+// dispatch ends with `result`.
 struct Rule {
     UINT messages[4];
+    int controlId;
     HWND (*window)();
     bool (*act)(const HostCall& call, LRESULT& result);
 };
 
 constexpr Rule rules[] = {
-    /* 1 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
-    /* 2 */ {{CB_SETCURSEL}, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
-    /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, [] { return ideWindows->componentCombo(); },
+    /* 1 */ {{CB_SETCURSEL}, 629, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
+    /* 2 */ {{CB_SETCURSEL}, 630, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
+    /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, 1058, [] { return ideWindows->componentCombo(); },
              componentSelectorChanged},
-    /* 5 */ {{CB_SETCURSEL}, [] { return ideWindows->eventCombo(); }, eventSelected},
-    /* 6 */ {{TVM_SETIMAGELIST}, nullptr, completionTreeGetsImages},
-    /* 7 */ {{TCM_SETCURSEL}, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
-    /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, [] { return ideWindows->outputEdit(); }, outputEditChanged},
-    /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM},
+    /* 5 */ {{CB_SETCURSEL}, 1059, [] { return ideWindows->eventCombo(); }, eventSelected},
+    /* 6 */ {{TVM_SETIMAGELIST}, 1109, nullptr, completionTreeGetsImages},
+    /* 7 */ {{TCM_SETCURSEL}, 1000, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
+    /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, 1011, [] { return ideWindows->outputEdit(); }, outputEditChanged},
+    /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM}, 1187,
               [] { return ideWindows->watchList(); }, watchListChanged},
-    /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, [] { return ideWindows->searchList1(); },
+    /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, 1182, [] { return ideWindows->searchList1(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(1, c); }},
-    /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, [] { return ideWindows->searchList2(); },
+    /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, 1183, [] { return ideWindows->searchList2(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(2, c); }},
-    /* 15 */ {{EM_SCROLLCARET}, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
+    /* 15 */ {{EM_SCROLLCARET}, 1001, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
 };
 
 // Whether any rule acts on this message: the test every other call costs.
@@ -395,10 +398,14 @@ LRESULT captureTreeInsertion(HWND tree, WPARAM wParam, LPARAM lParam, void (*mir
 
 namespace {
 
-// The rules, in their order, for a message some rule acts on.
+// The rules, in their order, for a message some rule acts on. The host's
+// windows are found anew, walking down from its main window, only for a
+// rule whose control id the call's window has.
 [[gnu::noinline]] LRESULT dispatchWatched(const HostCall& call) {
+    const int controlId = GetDlgCtrlID(call.window);
     for (const Rule& rule : rules) {
-        if (!handles(rule, call.message) || (rule.window && call.window != rule.window())) continue;
+        if (rule.controlId != controlId || !handles(rule, call.message)) continue;
+        if (rule.window && call.window != rule.window()) continue;
         LRESULT result = 0;
         if (rule.act(call, result)) return result;
     }

@@ -56,6 +56,26 @@ TEST_F(ScenarioTest, JsonSnapshotHoldsTheSameState) {
         EXPECT_NE(played.out.find(part), std::string::npos) << part << "\nin\n" << played.out;
 }
 
+// The host switches projects and closes about when the watcher looks at
+// the title again (a second after the start): the watcher's last look must
+// be over before the toolkit ends. The waits step through that moment.
+TEST_F(ScenarioTest, AProjectSwitchedJustBeforeTheEndClosesCleanly) {
+    for (int run = 0; run < 50; ++run) {
+        SCOPED_TRACE(run);
+        if (run > 0) {
+            ide.reset();
+            ide = std::make_unique<SimIde>(folder);
+        }
+        Played played = play(*ide, u8text(u8"start\n"
+                                          u8"title 易语言 5.9 - C:\\EIDE\\lib\\Tarvolin.fne\n"
+                                          u8"wait ") +
+                                        std::to_string(990 + run % 21) +
+                                        u8text(u8"\ntitle 易语言 5.9 - C:\\EIDE\\tools\\link.ini\n"));
+        EXPECT_EQ(played.result, 0) << played.errors;
+        EXPECT_EQ(played.errors, "");
+    }
+}
+
 TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
     struct Case {
         const char* scenario;

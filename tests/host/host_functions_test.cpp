@@ -81,7 +81,7 @@ TEST_F(HostFunctionsTest, PlainMethodsSendTheirCodeAndReportSuccess) {
         EXPECT_EQ(c.call(), 0);  // no answer: the host call fails
         ide->answerHostFunction(c.code, [](INT_PTR*) { return 7; });
         EXPECT_EQ(c.call(), 1);
-        const auto& last = ide->hostCalls().back();
+        const trvsim::HostCallRecord last = ide->hostCalls().back();
         EXPECT_EQ(last.code, 2);
         EXPECT_EQ(DWORD(last.first), c.code);
         EXPECT_EQ(last.block[0], 0);

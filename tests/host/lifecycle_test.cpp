@@ -1,5 +1,7 @@
 #include "host/lifecycle.h"
 
+#include <random>
+
 #include "sim_control.h"
 #include "support/run_folder.h"
 #include "toolkit/toolkit_state.h"
@@ -149,6 +151,54 @@ TEST_F(LifecycleTest, CloseWithoutAFrameLeavesEverythingAsItWas) {
         EXPECT_EQ(xc::toolkit().exitCount, ended);
         EXPECT_EQ(GetWindowLongA(ide->mainWindow(), GWL_STYLE) & WS_CAPTION, WS_CAPTION);
     }
+}
+
+// Starts and closes in a row while the host's title changes at odd moments:
+// whatever the project watcher is doing then (reading the title, which waits
+// for the UI thread, or handing an update over), the close waits for it and
+// serves it, so nothing of the plug-in runs once the close returns and the
+// toolkit ends after the last hand-over.
+TEST_F(LifecycleTest, StartsAndClosesInARowLeaveNoWatcherBehind) {
+    const std::string titles[] = {"易语言 5.9 - C:\\EIDE\\lib\\Tarvolin.fne", "易语言 5.9 - C:\\EIDE\\tools\\link.ini",
+                                  "易语言 5.9", ""};
+    std::mt19937 random(2024);
+    auto anyTitle = [&] { return titles[random() % 4]; };
+    for (int run = 0; run < 200; ++run) {
+        SCOPED_TRACE(run);
+        if (run > 0) {
+            ide.reset();
+            ide = std::make_unique<SimIde>(folder);
+        }
+        ide->setTitle(anyTitle());
+        int ended = xc::toolkit().exitCount;
+        ASSERT_EQ(ide->start(), 1);  // the watcher looks at the title at once
+        for (int step = int(random() % 4); step > 0; --step) {
+            switch (random() % 3) {
+                case 0: ide->setTitle(anyTitle()); break;
+                case 1: pumpMessages(DWORD(random() % 3)); break;
+                default: Sleep(DWORD(random() % 3)); break;  // the UI thread busy: the watcher's reads wait
+            }
+        }
+        EXPECT_EQ(ide->notify(run % 2 ? 6 : 17, 0, 0), 0);
+        EXPECT_EQ(runningThreadCount(), 0);
+        EXPECT_EQ(xc::toolkit().exitCount, ended + 1);
+    }
+}
+
+// The host lets go of the module while the shell is up: the watcher's own
+// reference keeps the code it runs loaded, and it drops that reference as it
+// ends, so the module then unloads with the host's last one.
+TEST_F(LifecycleTest, TheWatcherKeepsTheModuleLoadedWhileItRuns) {
+    ASSERT_EQ(ide->start(), 1);
+    HMODULE module = GetModuleHandleA("Tarvolin.fne");
+    ASSERT_NE(module, nullptr);
+    ASSERT_TRUE(FreeLibrary(module));
+    EXPECT_EQ(GetModuleHandleA("Tarvolin.fne"), module);
+    EXPECT_EQ(runningThreadCount(), 1);
+    ASSERT_EQ(LoadLibraryA("lib\\Tarvolin.fne"), module);  // the host's reference again, to close as usual
+    ide.reset();
+    EXPECT_EQ(GetModuleHandleA("Tarvolin.fne"), nullptr);
+    ide = std::make_unique<SimIde>(folder);
 }
 
 // The plug-in's own copy in this test program, to read its closing flag.

@@ -136,6 +136,24 @@ TEST_F(InterceptionTest, TheMainNavigationComboIsMirroredAndShowsTheSystemCompon
     EXPECT_EQ(named(u"navVoidComboBox")->text, u"子程序1");
 }
 
+// A watched window is known by its place below the host main window, found
+// anew at every call: a combo box the host makes again in place of its
+// navigation combo is watched at once; one with the same control id
+// elsewhere is not.
+TEST_F(InterceptionTest, AWatchedWindowIsKnownByItsPlaceNotByItsIdOrHandle) {
+    auto* mirror = static_cast<xc::ComboBox*>(named(u"navMainComboBox"));
+    HWND bar = ide->control({0xE81B, 135});
+    DestroyWindow(ide->control({0xE81B, 135, 629}));
+    HWND again = create("ComboBox", 629, 300, 24, bar, WS_VISIBLE | CBS_DROPDOWNLIST);
+    HWND elsewhere = create("ComboBox", 629, 300, 24, ide->control({0xE81E, 130, 0, 1000}), CBS_DROPDOWNLIST);
+    addComboItems(again, {"窗口程序集_启动窗口"});
+    addComboItems(elsewhere, {"别处"});
+    EXPECT_EQ(SendMessageA(elsewhere, CB_SETCURSEL, 0, 0), 0);
+    EXPECT_EQ(mirror->text, u"");
+    EXPECT_EQ(SendMessageA(again, CB_SETCURSEL, 0, 0), 0);
+    EXPECT_EQ(mirror->text, u"窗口程序集_启动窗口");
+}
+
 TEST_F(InterceptionTest, SelectingAnOutputTabShowsItsPane) {
     HWND tabs = ide->control({0xE81E, 130, 0, 1000});
     addTab(tabs, 0, "提示");

@@ -127,7 +127,7 @@ TEST_F(WatchListViewTest, AddAsksTheHostWhoseNewRowAppears) {
     size_t calls = ide->hostCalls().size();
     xc::userClick(watchButton(u"添加变量"));
     ASSERT_EQ(hostFunctionsSince(calls), (std::vector<DWORD>{0x05010005}));
-    const HostCallRecord& call = ide->hostCalls().back();
+    const HostCallRecord call = ide->hostCalls().back();
     EXPECT_EQ(call.block[0], 0);
     EXPECT_EQ(call.block[1], 0);
     EXPECT_EQ(ide->watchRows().size(), 1u);

@@ -31,6 +31,11 @@ struct Pages {
     BYTE* base;
 };
 
+// Writes a byte of code. ThreadSanitizer keeps the shadow of code on a
+// read-only page (programs do not write their code), so its check of a
+// single store would fault: this store goes unchecked.
+__attribute__((no_sanitize("thread"))) void writeCodeByte(BYTE* at, BYTE value) { *at = value; }
+
 }  // namespace
 
 TEST(SimMemory, VirtualProtectReportsThePreviousProtection) {
@@ -58,7 +63,7 @@ TEST(SimMemory, CodePagesAreExecuteReadAndCanBeMadeWritable) {
     DWORD previous = 0;
     ASSERT_TRUE(VirtualProtect(code, 5, PAGE_EXECUTE_READWRITE, &previous));
     EXPECT_EQ(previous, DWORD(PAGE_EXECUTE_READ));
-    *static_cast<volatile BYTE*>(code) = code[0];  // the same byte: the write itself shows the page is writable
+    writeCodeByte(code, code[0]);  // the same byte: the write itself shows the page is writable
     ASSERT_TRUE(VirtualProtect(code, 5, previous, &previous));
     EXPECT_EQ(previous, DWORD(PAGE_EXECUTE_READWRITE));
     EXPECT_EQ(protectionAt(code), DWORD(PAGE_EXECUTE_READ));

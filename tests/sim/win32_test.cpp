@@ -426,6 +426,33 @@ TEST(SimKernel, AWaitableTimerWakesAPumpingWait) {
     CloseHandle(timer);
 }
 
+TEST(SimKernel, ACriticalSectionIsHeldByOneThreadAndEnteredAgainByIt) {
+    struct Worker {
+        CRITICAL_SECTION section;
+        std::atomic<bool> inside{false};
+        static DWORD WINAPI run(LPVOID self) {
+            auto* w = static_cast<Worker*>(self);
+            EnterCriticalSection(&w->section);
+            w->inside = true;
+            LeaveCriticalSection(&w->section);
+            return 0;
+        }
+    } worker;
+    InitializeCriticalSection(&worker.section);
+    EnterCriticalSection(&worker.section);
+    EnterCriticalSection(&worker.section);  // its owner enters again
+    HANDLE thread = CreateThread(nullptr, 0, &Worker::run, &worker, 0, nullptr);
+    LeaveCriticalSection(&worker.section);
+    EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);  // still held once
+    EXPECT_FALSE(worker.inside);
+    LeaveCriticalSection(&worker.section);
+    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(worker.inside);
+    CloseHandle(thread);
+    EXPECT_DEATH(LeaveCriticalSection(&worker.section), "leaving a critical section that another thread owns, or none");
+    DeleteCriticalSection(&worker.section);
+}
+
 TEST(SimCodePages, GbkAndUtf8ToUtf16AndBack) {
     WCHAR wide[16];
     EXPECT_EQ(MultiByteToWideChar(CP_ACP, 0, "微软雅黑", -1, wide, 16), 5);
@@ -507,4 +534,49 @@ TEST_F(SimFiles, ModulesExportOnlyTheirOwnFunctions) {
     EXPECT_EQ(GetProcAddress(toolkit, "SendMessageA"), nullptr);
     EXPECT_TRUE(FreeLibrary(toolkit));
     EXPECT_EQ(GetModuleHandleA("XCGUI.dll"), nullptr);
+}
+
+// A thread that holds a reference to a module drops it as it ends, never
+// coming back to its caller (whose code could be gone with the module).
+TEST_F(SimFiles, AThreadEndsDroppingItsReferenceToAModule) {
+    writeHostFile(folder + "/XCGUI.dll", "TRVSIM-MODULE XCGUI.dll\n");
+    HMODULE toolkit = LoadLibraryA("XCGUI.dll");
+    ASSERT_NE(toolkit, nullptr);
+    struct Holder {
+        std::atomic<bool> returned{false};
+        static DWORD WINAPI run(LPVOID self) {
+            HMODULE held;
+            if (GetModuleHandleExA(0, "xcgui", &held)) FreeLibraryAndExitThread(held, 7);
+            static_cast<Holder*>(self)->returned = true;
+            return 1;
+        }
+    } holder;
+    HANDLE thread = CreateThread(nullptr, 0, &Holder::run, &holder, 0, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    DWORD exitCode = 0;
+    EXPECT_TRUE(GetExitCodeThread(thread, &exitCode));
+    EXPECT_EQ(exitCode, 7u);
+    EXPECT_FALSE(holder.returned);
+    CloseHandle(thread);
+    EXPECT_EQ(GetModuleHandleA("XCGUI.dll"), toolkit);  // the reference taken here is left
+    EXPECT_TRUE(FreeLibrary(toolkit));
+    EXPECT_EQ(GetModuleHandleA("XCGUI.dll"), nullptr);
+    EXPECT_DEATH(FreeLibraryAndExitThread(nullptr, 0), "ending a thread that CreateThread did not make");
+}
+
+TEST_F(SimFiles, AnAddressTellsItsModule) {
+    ASSERT_TRUE(ide->loadPlugin());
+    HMODULE plugin = GetModuleHandleA("Tarvolin.fne");
+    auto entry = reinterpret_cast<LPCSTR>(GetProcAddress(plugin, "GetNewInf"));
+    HMODULE found = nullptr;
+    EXPECT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, entry, &found));
+    EXPECT_EQ(found, plugin);
+    EXPECT_TRUE(FreeLibrary(found));  // the reference it took
+    EXPECT_TRUE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCSTR>(&makeWindow), &found));
+    EXPECT_EQ(found, GetModuleHandleA(nullptr));  // this program
+    int local = 0;
+    EXPECT_FALSE(GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCSTR>(&local), &found));
+    EXPECT_EQ(found, nullptr);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_MOD_NOT_FOUND));
 }

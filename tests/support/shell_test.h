@@ -37,8 +37,9 @@ protected:
     // Host functions the plug-in called since `from`.
     std::vector<DWORD> hostFunctionsSince(size_t from) const {
         std::vector<DWORD> codes;
-        for (size_t i = from; i < ide->hostCalls().size(); ++i)
-            if (ide->hostCalls()[i].code == 2) codes.push_back(DWORD(ide->hostCalls()[i].first));
+        std::vector<trvsim::HostCallRecord> calls = ide->hostCalls();
+        for (size_t i = from; i < calls.size(); ++i)
+            if (calls[i].code == 2) codes.push_back(DWORD(calls[i].first));
         return codes;
     }
 };

@@ -635,9 +635,31 @@ SIMAPI BOOL WINAPI SetWaitableTimer(HANDLE timer, const LARGE_INTEGER* dueTime, 
                                     PTIMERAPCROUTINE completion, LPVOID argument, BOOL resume);
 SIMAPI BOOL WINAPI CancelWaitableTimer(HANDLE timer);
 
+// Critical sections: owned by one thread at a time, entered again by their owner.
+struct CRITICAL_SECTION {
+    void* DebugInfo;
+    LONG LockCount;
+    LONG RecursionCount;
+    HANDLE OwningThread;  // the owner's thread id
+    HANDLE LockSemaphore;
+    ULONG_PTR SpinCount;
+};
+typedef CRITICAL_SECTION* LPCRITICAL_SECTION;
+SIMAPI void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section);
+SIMAPI void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section);
+SIMAPI void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section);
+SIMAPI void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section);
+
 SIMAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name);
 SIMAPI HMODULE WINAPI LoadLibraryA(LPCSTR name);
 SIMAPI BOOL WINAPI FreeLibrary(HMODULE module);
+#define GET_MODULE_HANDLE_EX_FLAG_PIN 0x00000001
+#define GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT 0x00000002
+#define GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS 0x00000004
+SIMAPI BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* module);
+// Frees the module and ends the calling thread (made by CreateThread) without
+// returning to the caller, whose code may be gone.
+SIMAPI __attribute__((noreturn)) void WINAPI FreeLibraryAndExitThread(HMODULE module, DWORD exitCode);
 SIMAPI FARPROC WINAPI GetProcAddress(HMODULE module, LPCSTR name);
 SIMAPI DWORD WINAPI GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size);
 

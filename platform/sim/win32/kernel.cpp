@@ -1,5 +1,7 @@
 // Kernel objects and threads: events, waitable timers, threads, the wait
-// functions (MsgWaitForMultipleObjects pumps), local memory, last error.
+// functions (MsgWaitForMultipleObjects pumps), critical sections, local
+// memory, last error.
+#include <csetjmp>
 #include <cstdlib>
 #include <thread>
 
@@ -23,6 +25,21 @@ HANDLE addKernelObject(std::shared_ptr<KernelObject> object) {
 namespace {
 
 thread_local DWORD lastError = 0;
+
+// Where a thread made by CreateThread goes when it ends itself, and its exit code.
+thread_local std::jmp_buf* threadEnd = nullptr;
+thread_local DWORD threadEndCode = 0;
+
+// Runs a thread's routine. A thread that ends itself comes back here, leaving
+// the frames between without running their destructors, as on Windows.
+DWORD runThreadRoutine(LPTHREAD_START_ROUTINE start, LPVOID parameter) {
+    std::jmp_buf end;
+    if (setjmp(end)) return threadEndCode;
+    threadEnd = &end;
+    DWORD exitCode = start(parameter);
+    threadEnd = nullptr;
+    return exitCode;
+}
 
 template <class T>
 T* objectOf(HANDLE handle, KernelKind kind) {
@@ -174,7 +191,7 @@ SIMAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_
     if (threadId) *threadId = queue->threadId;
     std::thread([start, parameter, queue, object] {
         adoptQueue(queue);
-        DWORD exitCode = start(parameter);
+        DWORD exitCode = runThreadRoutine(start, parameter);
         retireCurrentQueue();
         std::lock_guard<std::mutex> done(state().lock);
         object->finished = true;
@@ -183,6 +200,13 @@ SIMAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_
         state().changed.notify_all();
     }).detach();
     return handle;
+}
+
+SIMAPI void WINAPI FreeLibraryAndExitThread(HMODULE module, DWORD exitCode) {
+    if (!threadEnd) notSimulated("ending a thread that CreateThread did not make");
+    FreeLibrary(module);
+    threadEndCode = exitCode;
+    std::longjmp(*threadEnd, 1);
 }
 
 SIMAPI BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode) {
@@ -293,6 +317,34 @@ SIMAPI BOOL WINAPI CancelWaitableTimer(HANDLE handle) {
     }
     timer->active = false;
     return TRUE;
+}
+
+SIMAPI void WINAPI InitializeCriticalSection(LPCRITICAL_SECTION section) {
+    *section = {};
+    section->LockCount = -1;
+}
+
+SIMAPI void WINAPI EnterCriticalSection(LPCRITICAL_SECTION section) {
+    std::unique_lock<std::mutex> held(state().lock);
+    auto self = reinterpret_cast<HANDLE>(UINT_PTR(currentQueue().threadId));
+    while (section->OwningThread && section->OwningThread != self) state().changed.wait(held);
+    section->OwningThread = self;
+    ++section->RecursionCount;
+}
+
+SIMAPI void WINAPI LeaveCriticalSection(LPCRITICAL_SECTION section) {
+    std::lock_guard<std::mutex> held(state().lock);
+    if (section->OwningThread != reinterpret_cast<HANDLE>(UINT_PTR(currentQueue().threadId)))
+        notSimulated("leaving a critical section that another thread owns, or none");
+    if (--section->RecursionCount > 0) return;
+    section->OwningThread = nullptr;
+    state().changed.notify_all();
+}
+
+SIMAPI void WINAPI DeleteCriticalSection(LPCRITICAL_SECTION section) {
+    std::lock_guard<std::mutex> held(state().lock);
+    if (section->OwningThread) notSimulated("deleting a critical section that a thread owns");
+    *section = {};
 }
 
 SIMAPI HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes) {

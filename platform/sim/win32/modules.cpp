@@ -5,6 +5,7 @@
 // module may have an image: memory at its handle whose routines at fixed
 // offsets are entered by a plain call (the BlackMoon compile routine).
 #include <dlfcn.h>
+#include <link.h>
 #include <sys/mman.h>
 
 #include <cstdio>
@@ -20,6 +21,7 @@
 namespace trvsim {
 
 std::string executablePath();
+void registerModules();
 
 namespace {
 
@@ -52,6 +54,8 @@ const char* const kernel32Exports[] = {
     "WritePrivateProfileStringA", "FindFirstFileA", "FindNextFileA", "FindClose", "WinExec", "GlobalAlloc", "GlobalFree",
     "GlobalSize", "VirtualAlloc", "VirtualFree", "VirtualProtect", "VirtualQuery", "IsBadReadPtr", "CreateProcessA",
     "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent", "GlobalLock", "GlobalUnlock",
+    "GetModuleHandleExA", "FreeLibraryAndExitThread", "InitializeCriticalSection", "EnterCriticalSection",
+    "LeaveCriticalSection", "DeleteCriticalSection",
 };
 
 const char* const user32Exports[] = {
@@ -125,6 +129,31 @@ Module* byName(const std::string& name, bool loadedOnly) {
     if (wanted.find('.') == std::string::npos) wanted += ".dll";
     for (auto& module : modules())
         if (lowerCase(module->name) == wanted && (module->loaded || !loadedOnly)) return module.get();
+    return nullptr;
+}
+
+HMODULE executableHandle() { return reinterpret_cast<HMODULE>(&modules()); }
+
+// The module whose code or image holds the address; the executable's handle
+// for an address of the program itself; null for other addresses.
+HMODULE moduleHolding(const void* address) {
+    for (auto& module : modules()) {
+        auto* image = static_cast<const char*>(module->image);
+        if (module->loaded && image && address >= image && address < image + module->imageSize)
+            return handleOf(module.get());
+    }
+    Dl_info info;
+    link_map* holder = nullptr;
+    if (!dladdr1(address, &info, reinterpret_cast<void**>(&holder), RTLD_DL_LINKMAP) || !holder) return nullptr;
+    for (auto& module : modules()) {
+        link_map* own = nullptr;
+        if (module->library && dlinfo(module->library, RTLD_DI_LINKMAP, &own) == 0 && own == holder)
+            return handleOf(module.get());
+    }
+    if (!holder->l_prev) return executableHandle();  // the program heads the list of loaded objects
+    Dl_info self;
+    if (dladdr(reinterpret_cast<void*>(&registerModules), &self) && self.dli_fbase == info.dli_fbase)
+        notSimulated("telling which system DLL holds an address");
     return nullptr;
 }
 
@@ -241,10 +270,34 @@ using namespace trvsim;
 
 SIMAPI HMODULE WINAPI GetModuleHandleA(LPCSTR name) {
     std::lock_guard<std::mutex> held(modulesLock());
-    if (!name) return reinterpret_cast<HMODULE>(&modules());  // the executable
+    if (!name) return executableHandle();
     Module* module = byName(name, true);
     if (!module) setLastError(ERROR_MOD_NOT_FOUND);
     return module ? handleOf(module) : nullptr;
+}
+
+SIMAPI BOOL WINAPI GetModuleHandleExA(DWORD flags, LPCSTR name, HMODULE* result) {
+    if (!result) {
+        setLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    if (flags & GET_MODULE_HANDLE_EX_FLAG_PIN) notSimulated("pinning a module");
+    std::lock_guard<std::mutex> held(modulesLock());
+    HMODULE found = nullptr;
+    if (flags & GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS)
+        found = moduleHolding(name);
+    else if (!name)
+        found = executableHandle();
+    else if (Module* module = byName(name, true))
+        found = handleOf(module);
+    *result = found;
+    if (!found) {
+        setLastError(ERROR_MOD_NOT_FOUND);
+        return FALSE;
+    }
+    Module* module = byHandle(found);
+    if (module && !module->system && !(flags & GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT)) ++module->references;
+    return TRUE;
 }
 
 SIMAPI HMODULE WINAPI LoadLibraryA(LPCSTR name) {
@@ -313,6 +366,7 @@ SIMAPI BOOL WINAPI FreeLibrary(HMODULE handle) {
     void* library = nullptr;
     {
         std::lock_guard<std::mutex> held(modulesLock());
+        if (handle == executableHandle()) return TRUE;  // the program stays
         Module* module = byHandle(handle);
         if (!module) {
             setLastError(ERROR_INVALID_HANDLE);

@@ -76,6 +76,7 @@ void registerHostWindowClass(const char* name, WNDPROC procedure) {
 }
 
 SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) {
+    InitializeCriticalSection(&hostCallsLock_);
     mapRunDirectory(windowsFolder, hostFolder, "e.exe");
     observeModule(GetModuleHandleA(nullptr));
     xc::forgetToolkitRecords();
@@ -95,6 +96,7 @@ SimIde::~SimIde() {
     unloadPlugin();
     clearRecords();
     if (current == this) current = nullptr;
+    DeleteCriticalSection(&hostCallsLock_);
 }
 
 // The main window fits a 1024 x 768 screen (Wine's screen without a display)
@@ -156,6 +158,13 @@ HWND SimIde::control(std::initializer_list<int> path) const {
     return window;
 }
 
+std::vector<HostCallRecord> SimIde::hostCalls() const {
+    EnterCriticalSection(&hostCallsLock_);
+    std::vector<HostCallRecord> calls = hostCalls_;
+    LeaveCriticalSection(&hostCallsLock_);
+    return calls;
+}
+
 void SimIde::setTitle(const std::string& titleGbk) { SetWindowTextA(main_, titleGbk.c_str()); }
 
 bool SimIde::loadPlugin() {
@@ -215,7 +224,9 @@ INT_PTR SimIde::answer(INT code, INT_PTR first, INT_PTR second) {
         record.block[0] = block[0];
         record.block[1] = block[1];
     }
+    EnterCriticalSection(&hostCallsLock_);
     hostCalls_.push_back(record);
+    LeaveCriticalSection(&hostCallsLock_);
     switch (code) {
         case 1: return mainWindowAvailable_ ? reinterpret_cast<INT_PTR>(main_) : 0;
         case 2: {

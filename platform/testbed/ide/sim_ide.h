@@ -91,7 +91,8 @@ public:
             answers_.erase(code);
     }
 
-    const std::vector<HostCallRecord>& hostCalls() const { return hostCalls_; }
+    // The plug-in calls the host from its threads too: a copy, taken under the lock.
+    std::vector<HostCallRecord> hostCalls() const;
     // WM_CLOSE messages the host main window received; the host only notes them.
     int closeRequests() const { return closeRequests_; }
     // WM_COMMAND messages the host main window received: (wParam, lParam).
@@ -213,7 +214,8 @@ private:
     std::map<INT, INT_PTR> callResults_;
     std::map<INT_PTR, std::string> call1006Texts_;
     std::map<DWORD, HostFunctionAnswer> answers_;
-    std::vector<HostCallRecord> hostCalls_;
+    mutable CRITICAL_SECTION hostCallsLock_;
+    std::vector<HostCallRecord> hostCalls_;  // guarded by hostCallsLock_
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
     int closeRequests_ = 0;
     int pageKind_ = 0;
