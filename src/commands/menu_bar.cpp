@@ -1,5 +1,6 @@
 #include "menu_bar.h"
 
+#include "data/split_text.h"
 #include "host/toolkit_text.h"
 #include "menu_commands.h"
 #include "shell/theme.h"
@@ -96,15 +97,6 @@ const SubMenu subMenus[] = {
     {"静态编译为指定类型(T)|||",
      {"Windows-窗口程序|Ctrl+Shift+1||", "Windows-控制台程序|Ctrl+Shift+2||", "Windows-动态链接库|Ctrl+Shift+3||"}},
 };
-
-std::vector<std::string> splitAtBars(const std::string& entry) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t bar; (bar = entry.find('|', start)) != std::string::npos; start = bar + 1)
-        parts.push_back(entry.substr(start, bar - start));
-    parts.push_back(entry.substr(start));
-    return parts;
-}
 
 // Adds the items of one table of entries: separators, and entries numbered
 // base + k (k counting the entries that are not separators) under `parent`.
@@ -213,7 +205,7 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
 }  // namespace
 
 std::string rewriteMenuEntry(const std::string& entry) {
-    std::vector<std::string> parts = splitAtBars(entry);
+    std::vector<std::string> parts = splitText(entry, "|");
     if (parts.size() != 3) return entry;
     int spaces = 30 - int(parts[0].size() + parts[1].size()) + 4;
     return parts[0] + std::string(size_t(spaces > 0 ? spaces : 0), ' ') + parts[1] + "|" + parts[2];

@@ -13,6 +13,17 @@ enum HostControlId : int {
     BottomDockBarId = 0xE81E,
     MdiClientId = 0xE900,
     SwitchBarId = 0xE800,
+    WorkspaceId = 1000,  // the window of a dock bar's workspace
+    MainNavComboId = 629,
+    SecondNavComboId = 630,
+    ComponentComboId = 1058,
+    EventComboId = 1059,
+    TipsEditId = 1001,
+    OutputEditId = 1011,
+    VariableTreeId = 1109,  // also the completion popup's tree
+    WatchListId = 1187,
+    SearchList1Id = 1182,
+    SearchList2Id = 1183,
 };
 
 class IdeWindowMap {

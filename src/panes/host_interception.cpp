@@ -318,21 +318,21 @@ struct Rule {
 };
 
 constexpr Rule rules[] = {
-    /* 1 */ {{CB_SETCURSEL}, 629, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
-    /* 2 */ {{CB_SETCURSEL}, 630, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
-    /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, 1058, [] { return ideWindows->componentCombo(); },
+    /* 1 */ {{CB_SETCURSEL}, MainNavComboId, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
+    /* 2 */ {{CB_SETCURSEL}, SecondNavComboId, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
+    /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, ComponentComboId, [] { return ideWindows->componentCombo(); },
              componentSelectorChanged},
-    /* 5 */ {{CB_SETCURSEL}, 1059, [] { return ideWindows->eventCombo(); }, eventSelected},
-    /* 6 */ {{TVM_SETIMAGELIST}, 1109, nullptr, completionTreeGetsImages},
-    /* 7 */ {{TCM_SETCURSEL}, 1000, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
-    /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, 1011, [] { return ideWindows->outputEdit(); }, outputEditChanged},
-    /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM}, 1187,
+    /* 5 */ {{CB_SETCURSEL}, EventComboId, [] { return ideWindows->eventCombo(); }, eventSelected},
+    /* 6 */ {{TVM_SETIMAGELIST}, VariableTreeId, nullptr, completionTreeGetsImages},
+    /* 7 */ {{TCM_SETCURSEL}, WorkspaceId, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
+    /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, OutputEditId, [] { return ideWindows->outputEdit(); }, outputEditChanged},
+    /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM}, WatchListId,
               [] { return ideWindows->watchList(); }, watchListChanged},
-    /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, 1182, [] { return ideWindows->searchList1(); },
+    /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, SearchList1Id, [] { return ideWindows->searchList1(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(1, c); }},
-    /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, 1183, [] { return ideWindows->searchList2(); },
+    /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, SearchList2Id, [] { return ideWindows->searchList2(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(2, c); }},
-    /* 15 */ {{EM_SCROLLCARET}, 1001, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
+    /* 15 */ {{EM_SCROLLCARET}, TipsEditId, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
 };
 
 // Whether any rule acts on this message: the test every other call costs.

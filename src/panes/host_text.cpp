@@ -2,20 +2,12 @@
 
 #include <vector>
 
+#include "data/split_text.h"
 #include "host/host_functions.h"
 
 namespace {
 
 constexpr size_t textCap = 50000;
-
-std::vector<std::string> splitAt(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + 1)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
 
 bool isExistingFile(const std::string& path) {
     DWORD attributes = GetFileAttributesA(path.c_str());
@@ -36,7 +28,7 @@ std::string readHostControlText(HWND window) {
 }
 
 std::string currentSourceFilePath() {
-    std::vector<std::string> parts = splitAt(readHostControlText(hostFunctions.host0503->mainWindow()), '-');
+    std::vector<std::string> parts = splitText(readHostControlText(hostFunctions.host0503->mainWindow()), "-");
     for (size_t part : {1u, 2u}) {
         if (parts.size() <= part) break;
         std::string candidate = trimBlanks(parts[part]);

@@ -7,6 +7,7 @@
 
 #include "commands/menu_bar.h"
 #include "commands/tool_bar.h"
+#include "data/split_text.h"
 #include "debug/disassembly_view.h"
 #include "debug/trace_log.h"
 #include "host/host_functions.h"
@@ -114,15 +115,6 @@ void buildPanes() {
     }
 }
 
-std::vector<std::string> splitAtDashes(const std::string& text) {
-    std::vector<std::string> parts;
-    size_t start = 0;
-    for (size_t at; (at = text.find(" - ", start)) != std::string::npos; start = at + 3)
-        parts.push_back(text.substr(start, at - start));
-    parts.push_back(text.substr(start));
-    return parts;
-}
-
 void removeAll(std::string& text, const std::string& part) {
     for (size_t at; (at = text.find(part)) != std::string::npos;) text.erase(at, part.size());
 }
@@ -191,7 +183,7 @@ void updateProjectName(int closed) {
         text = "Tarvolin IDE";
         tooltip = "未保存当前项目";
     } else {
-        std::vector<std::string> parts = splitAtDashes(readHostControlText(hostMainWindow()));
+        std::vector<std::string> parts = splitText(readHostControlText(hostMainWindow()), " - ");
         std::string windowText = parts.size() >= 3 ? parts[parts.size() - 2] : std::string();
         removeAll(windowText, "Windows");
         std::string path = currentSourceFilePath();
