@@ -455,30 +455,48 @@ bool frame(Context&, const Arguments& a) {
     return false;
 }
 
-// menu open TITLE | select TEXT|NUMBER | close: the user on the frame's menu bar.
-// An entry is picked by its number, its whole label or the label's text
-// before the padding that leads to its shortcut.
+// The number of an entry of the open menu named by its number, its whole
+// label or the label's text before the padding that leads to its shortcut; 0: none.
+int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
+    long long id;
+    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX ? int(id) : 0;
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    for (const xc::Menu::Item& item : open.items)
+        if (item.id && (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)) return item.id;
+    return 0;
+}
+
+// menu open TITLE | hover [TITLE] | point ENTRY | select ENTRY | close: the
+// user on the frame's menu bar. `hover` moves the pointer onto a button (with
+// no title: off the bar); `point` onto an entry of the open menu.
 bool menu(Context&, const Arguments& a) {
     HELE bar = xc::elementNamed(ascii("winMainTopMenu"));
     auto* b = xc::elementAs<xc::MenuBar>(bar, XC_MENUBAR);
     if (!b || a.words.empty()) return false;
-    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
-    if (a.words[0] == "close" && a.words.size() == 1 && b->openButton) {
+    const std::string& action = a.words[0];
+    if (action == "close" && a.words.size() == 1 && b->openButton) {
         xc::userCloseMenus(bar);
         return true;
     }
-    if (a.words[0] == "open" && a.words.size() >= 2) {
-        for (size_t i = 0; i < b->children.size(); ++i)
-            if (xc::elementOf(b->children[i])->text == wanted) return xc::userOpenMenu(bar, int(i));
+    if (action == "hover" && a.words.size() == 1) {
+        xc::userPointAtMenuButton(bar, -1);
+        return true;
+    }
+    if (action == "open" || action == "hover") {
+        WString title = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+        for (size_t i = 0; i < b->children.size(); ++i) {
+            if (xc::elementOf(b->children[i])->text != title) continue;
+            if (action == "open") return xc::userOpenMenu(bar, int(i));
+            xc::userPointAtMenuButton(bar, int(i));
+            return true;
+        }
         return false;
     }
     xc::Menu* open = xc::openMenuOf(bar);
-    if (a.words[0] != "select" || a.words.size() < 2 || !open) return false;
-    long long id;
-    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX && xc::userSelectMenuItem(bar, int(id));
-    for (const xc::Menu::Item& item : open->items)
-        if (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)
-            return xc::userSelectMenuItem(bar, item.id);
+    if (!open || a.words.size() < 2) return false;
+    int entry = menuEntryNumbered(*open, a);
+    if (action == "point") return xc::userPointAtMenuItem(bar, entry);
+    if (action == "select") return xc::userSelectMenuItem(bar, entry);
     return false;
 }
 

@@ -31,6 +31,7 @@ enum XCObjectType {
     XC_BUTTON = 22,
     XC_COMBOBOX = 24,
     XC_SCROLLBAR = 25,
+    XC_SLIDERBAR = 26,
     XC_LIST = 27,
     XC_LISTBOX = 28,
     XC_LISTVIEW = 29,
@@ -92,6 +93,21 @@ struct XCMenuDrawItem {
     const WCHAR* text;
 };
 
+// A menu's pop-up window as it is created (event XE_MENU_POPUP_WND): the
+// window, and the number of the item whose sub-menu it shows (-1: the menu
+// itself, dropping down from its bar button).
+struct XCMenuPopupWindow {
+    HWINDOW window;
+    int parentItem;
+};
+
+// A menu's pop-up window to draw the background of (event XE_MENU_DRAW_BACKGROUND).
+struct XCMenuDrawBackground {
+    HMENUX menu;
+    HWINDOW window;
+    int parentItem;  // as in XCMenuPopupWindow
+};
+
 // Text alignment of XDraw_SetTextAlign, or-ed together.
 enum XCTextAlign { XC_TEXT_ALIGN_LEFT = 0, XC_TEXT_ALIGN_RIGHT = 2, XC_TEXT_ALIGN_VCENTER = 4 };
 
@@ -109,7 +125,9 @@ enum XCEvent {
     XE_SIZE = 36,              // int (int flags, BOOL* handled)
     XE_SBAR_SCROLL = 56,       // int (int position, BOOL* handled)
     XE_MENU_POPUP = 57,        // int (HMENUX menu, BOOL* handled)
+    XE_MENU_POPUP_WND = 58,    // int (HMENUX menu, XCMenuPopupWindow* popup, BOOL* handled)
     XE_MENU_SELECT = 59,       // int (int item, BOOL* handled)
+    XE_MENU_DRAW_BACKGROUND = 60,  // int (HDRAW draw, XCMenuDrawBackground* background, BOOL* handled)
     XE_MENU_DRAW_ITEM = 61,    // int (HDRAW draw, XCMenuDrawItem* item, BOOL* handled)
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen

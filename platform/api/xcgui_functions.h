@@ -75,6 +75,7 @@ TRV_XCGUI_FUNCTION(void, XWnd_SetShadowInfo,
                    (window, size, depth, angle, rightAngle, colour))
 TRV_XCGUI_FUNCTION(void, XWnd_AdjustLayout, (HWINDOW window), (window))
 TRV_XCGUI_FUNCTION(void, XWnd_RedrawWnd, (HWINDOW window, BOOL now), (window, now))
+TRV_XCGUI_FUNCTION(void, XWnd_GetDrawRect, (HWINDOW window, RECT* rect), (window, rect))
 TRV_XCGUI_FUNCTION(int, XWnd_GetChildCount, (HWINDOW window), (window))
 TRV_XCGUI_FUNCTION(HXCGUI, XWnd_GetChildByIndex, (HWINDOW window, int index), (window, index))
 
@@ -202,6 +203,10 @@ TRV_XCGUI_FUNCTION(void, XMenu_AddItemIcon,
 TRV_XCGUI_FUNCTION(BOOL, XMenu_SetItemFlags, (HMENUX menu, int item, int flags), (menu, item, flags))
 TRV_XCGUI_FUNCTION(int, XMenu_GetItemCount, (HMENUX menu), (menu))
 TRV_XCGUI_FUNCTION(int, XMenu_GetLeftWidth, (HMENUX menu), (menu))
+TRV_XCGUI_FUNCTION(int, XMenu_GetParentItem, (HMENUX menu, int item), (menu, item))
+
+// Slider bars: the thumb is a button of its own.
+TRV_XCGUI_FUNCTION(HELE, XSliderBar_GetButton, (HELE slider), (slider))
 
 // Scroll bars.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))

@@ -10,6 +10,8 @@ LONG menuOpen = 0;
 namespace {
 
 const char* const iconDirectory = "lib\\Tarvolin\\Dark\\Images\\winMenu\\";
+const char* const settingsLayout = "lib\\Tarvolin\\Dark\\MenuSetView.xml";
+constexpr LONG dropShadowClassStyle = 0x20000;
 
 const char* const normalButtonLook =
     "{99:1.9.9;5:2(15)20(1)21(3)26(0)22(-13619923)23(255);5:2(15)20(1)21(3)26(0)22(-12566978)23(255);5:2(15)20(1)21("
@@ -150,6 +152,27 @@ int CALLBACK onButtonLeave(HELE button, BOOL*) {
     return 0;
 }
 
+// The pop-up's background: a light frame line around a dark face; a menu
+// dropping down from the bar loses the line along its button's width, so it
+// looks joined to the button.
+int CALLBACK onDrawMenuBackground(HDRAW draw, XCMenuDrawBackground* popup, BOOL*) {
+    RECT rect{};
+    XWnd_GetDrawRect(popup->window, &rect);
+    XDraw_SetBrushColor(draw, RGB(51, 51, 52), 255);
+    XDraw_FillRect(draw, &rect);
+    rect = {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    XDraw_SetBrushColor(draw, RGB(27, 27, 28), 255);
+    XDraw_FillRect(draw, &rect);
+    if (XMenu_GetParentItem(popup->menu, popup->parentItem) != -1) return 0;
+    HELE bar = elementNamed("winMainTopMenu");
+    for (int i = 0; i < menuBarMenuCount; ++i)
+        if (XMenuBar_GetMenu(bar, i) == popup->menu) {
+            XDraw_DrawLine(draw, 1, 0, XEle_GetWidth(XMenuBar_GetButton(bar, i)) - 2, 0);
+            break;
+        }
+    return 0;
+}
+
 void drawText(HDRAW draw, const ToolkitText& text, RECT& rect, int align) {
     XDraw_SetTextAlign(draw, align);
     XDraw_DrawText(draw, text.c_str(), int(text.size()), &rect);
@@ -204,6 +227,25 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
 
 }  // namespace
 
+int CALLBACK onMenuWindowCreated(HELE, HMENUX menu, XCMenuPopupWindow* popup, BOOL*) {
+    HWND hwnd = XWnd_GetHWND(popup->window);
+    SetClassLongA(hwnd, GCL_STYLE, LONG(GetClassLongA(hwnd, GCL_STYLE)) | dropShadowClassStyle);
+    if (XMenu_GetItemCount(menu) != 0) return 0;
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    MoveWindow(hwnd, rect.left, rect.top, 400, 300, TRUE);
+    if (HXCGUI layout = XC_LoadLayout(toToolkitText(settingsLayout).c_str(), popup->window)) {
+        XEle_SetLayoutWidth(layout, XC_LAYOUT_SIZE_FILL, 0);
+        XEle_SetLayoutHeight(layout, XC_LAYOUT_SIZE_FILL, 0);
+    }
+    if (HELE thumb = XSliderBar_GetButton(elementNamed("trSlider"))) {
+        XEle_SetWidth(thumb, 16);
+        XEle_SetHeight(thumb, 16);
+    }
+    XWnd_AdjustLayout(popup->window);
+    return 0;
+}
+
 std::string rewriteMenuEntry(const std::string& entry) {
     std::vector<std::string> parts = splitText(entry, "|");
     if (parts.size() != 3) return entry;
@@ -222,9 +264,11 @@ void buildMenuBar() {
     if (!XC_IsHXCGUI(bar, XC_MENUBAR)) return;
     XMenuBar_SetButtonHeight(bar, 18);
     XEle_RegEventC1(bar, XE_MENU_POPUP, reinterpret_cast<void*>(&onMenuPopup));
+    XEle_RegEventC1(bar, XE_MENU_POPUP_WND, reinterpret_cast<void*>(&onMenuWindowCreated));
     XEle_RegEventC1(bar, XE_MENU_EXIT, reinterpret_cast<void*>(&onMenusClosed));
-    XEle_RegEventC1(bar, XE_MENU_SELECT, reinterpret_cast<void*>(&MenuCommands::onMenuSelect));
+    XEle_RegEventC(bar, XE_MENU_DRAW_BACKGROUND, reinterpret_cast<void*>(&onDrawMenuBackground));
     XEle_RegEventC(bar, XE_MENU_DRAW_ITEM, reinterpret_cast<void*>(&onDrawMenuItem));
+    XEle_RegEventC1(bar, XE_MENU_SELECT, reinterpret_cast<void*>(&MenuCommands::onMenuSelect));
 
     for (const MenuTable& table : menuTables) XMenuBar_AddButton(bar, toToolkitText(table.title).c_str());
     for (int i = 0; i < menuBarMenuCount; ++i)

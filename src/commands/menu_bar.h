@@ -31,5 +31,10 @@ std::vector<MenuBarItem> menuBarItems(int menu);
 // shortcut, "|" and icon; entries of any other shape stay as they are.
 std::string rewriteMenuEntry(const std::string& entry);
 
+// A menu's pop-up window was made (event 58): its class gets the drop
+// shadow; an empty menu shows the settings view in a 400 x 300 window. The
+// project tree's context menu uses it too.
+int CALLBACK onMenuWindowCreated(HELE element, HMENUX menu, XCMenuPopupWindow* popup, BOOL* handled);
+
 // Fills "winMainTopMenu" with its buttons and menus and registers its handlers.
 void buildMenuBar();

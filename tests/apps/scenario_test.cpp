@@ -278,6 +278,7 @@ TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
     Played played = play(*ide, u8text(u8"start\n"
                                       u8"menu open 生成(C)\n"
                                       u8"snapshot\n"
+                                      u8"menu point 705\n"
                                       u8"menu select 7051\n"
                                       u8"menu open 工具(T)\n"
                                       u8"menu select 黑月工具设置\n"

@@ -5,6 +5,8 @@
 
 using namespace trvsim;
 
+static bool operator==(const POINT& a, const POINT& b) { return a.x == b.x && a.y == b.y; }
+
 TEST(MenuEntryRewrite, PadsTextAndShortcutToACommonColumn) {
     const std::string thirty(30, 'x');
     struct Case {
@@ -184,4 +186,163 @@ TEST_F(ShellTest, MenuEntriesAreDrawnWithNameShortcutIconArrowAndSeparator) {
     EXPECT_EQ(arrow.points[2].y, top + 10);
     EXPECT_EQ(texts(item(7, 707)), (Texts{{u"黑月静态编译", 4}}));
     EXPECT_EQ(texts(item(7, 700)), (Texts{{u"编译(C)", 4}, {u"F7", 6}}));
+}
+
+namespace {
+
+const xc::Menu::Popup& popup(size_t index) { return xc::openMenuOf(menuBar()->handle)->popups.at(index); }
+
+SIZE sizeOf(HWINDOW window) {
+    RECT rect{};
+    GetWindowRect(XWnd_GetHWND(window), &rect);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+}
+
+}  // namespace
+
+// Every pop-up casts a shadow; "设置(S)", which has no entries, shows the
+// settings view in a 400 x 300 window instead.
+TEST_F(ShellTest, MenuPopUpsCastAShadowAndTheEmptyMenuShowsTheSettingsView) {
+    ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 0));
+    HWND entries = XWnd_GetHWND(popup(0).window);
+    EXPECT_TRUE(GetClassLongA(entries, GCL_STYLE) & 0x20000);
+    EXPECT_NE(sizeOf(popup(0).window).cx, 400);
+
+    ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 11));
+    EXPECT_FALSE(IsWindow(entries));  // the other menu's pop-up went with it
+    HWINDOW settings = popup(0).window;
+    EXPECT_TRUE(GetClassLongA(XWnd_GetHWND(settings), GCL_STYLE) & 0x20000);
+    EXPECT_EQ(sizeOf(settings).cx, 400);
+    EXPECT_EQ(sizeOf(settings).cy, 300);
+    xc::WindowObject* window = xc::windowOf(settings);
+    ASSERT_EQ(window->children.size(), 1u);
+    xc::Element* view = xc::elementOf(window->children[0]);
+    EXPECT_EQ(view->name, u"menuSetView");
+    EXPECT_EQ(view->widthMode, XC_LAYOUT_SIZE_FILL);
+    EXPECT_EQ(view->heightMode, XC_LAYOUT_SIZE_FILL);
+    xc::Element* thumb = xc::elementOf(XSliderBar_GetButton(xc::elementNamed(u"trSlider")));
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->rect.right - thumb->rect.left, 16);
+    EXPECT_EQ(thumb->rect.bottom - thumb->rect.top, 16);
+    EXPECT_GE(window->layoutAdjustments, 1);
+
+    xc::userCloseMenus(menuBar()->handle);  // the view goes with its window
+    EXPECT_EQ(xc::elementNamed(u"trSlider"), nullptr);
+}
+
+// A pop-up's background: a light line around a dark face; the menu's own
+// pop-up is joined to its button by a dark line as wide as the button.
+TEST_F(ShellTest, MenuBackgroundJoinsTheMenuToItsButtonOnly) {
+    using Kind = xc::Drawn::Kind;
+    struct Case {
+        int menu, pointAt;  // pointAt: an entry that opens a sub-menu; 0: none
+        int buttonWidth;
+    };
+    for (const Case c : {Case{5, 0, 70}, Case{6, 601, 58}}) {
+        SCOPED_TRACE(c.menu);
+        ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, c.menu - 1));
+        if (c.pointAt) {
+            ASSERT_TRUE(xc::userPointAtMenuItem(menuBar()->handle, c.pointAt));
+        }
+        for (const xc::Menu::Popup& p : xc::openMenuOf(menuBar()->handle)->popups) {
+            SIZE size = sizeOf(p.window);
+            ASSERT_GE(p.background.size(), 2u);
+            const xc::Drawn &outer = p.background[0], &inner = p.background[1];
+            EXPECT_EQ(outer.kind, Kind::Fill);
+            EXPECT_EQ(outer.colour, RGB(51, 51, 52));
+            EXPECT_EQ(outer.points, (std::vector<POINT>{{0, 0}, {size.cx, size.cy}}));
+            EXPECT_EQ(inner.colour, RGB(27, 27, 28));
+            EXPECT_EQ(inner.points, (std::vector<POINT>{{1, 1}, {size.cx - 1, size.cy - 1}}));
+            if (p.parentItem != -1) {
+                EXPECT_EQ(p.background.size(), 2u) << "a sub-menu is not joined to the bar";
+                continue;
+            }
+            ASSERT_EQ(p.background.size(), 3u);
+            EXPECT_EQ(p.background[2].kind, Kind::Line);
+            EXPECT_EQ(p.background[2].colour, RGB(27, 27, 28));
+            EXPECT_EQ(p.background[2].points, (std::vector<POINT>{{1, 0}, {c.buttonWidth - 2, 0}}));
+        }
+    }
+}
+
+// The entry under the pointer is highlighted; a sub-menu owner opens its
+// sub-menu and stays highlighted, with a blue arrow, while the pointer is in it.
+TEST_F(ShellTest, PointedMenuEntriesAreHighlightedAndOpenTheirSubMenus) {
+    using Kind = xc::Drawn::Kind;
+    HELE bar = menuBar()->handle;
+    auto highlighted = [](int number) {
+        const std::vector<xc::Drawn>& drawn = item(6, number)->drawn;
+        return !drawn.empty() && drawn[0].kind == Kind::Fill && drawn[0].colour == RGB(51, 51, 52);
+    };
+    auto arrowColour = [](int number) {
+        for (const xc::Drawn& d : item(6, number)->drawn)
+            if (d.kind == Kind::Polygon) return d.colour;
+        return COLORREF(-1);
+    };
+    ASSERT_TRUE(xc::userOpenMenu(bar, 5));
+    EXPECT_FALSE(xc::userSelectMenuItem(bar, 6011)) << "a sub-menu entry is out of reach while its sub-menu is shut";
+    EXPECT_FALSE(xc::userPointAtMenuItem(bar, 0)) << "separators cannot be pointed at";
+    EXPECT_EQ(arrowColour(601), RGB(153, 153, 153));
+
+    ASSERT_TRUE(xc::userPointAtMenuItem(bar, 600));
+    EXPECT_TRUE(highlighted(600));
+    EXPECT_FALSE(highlighted(602));
+    EXPECT_EQ(xc::openMenuOf(bar)->popups.size(), 1u);
+
+    ASSERT_TRUE(xc::userPointAtMenuItem(bar, 601));
+    EXPECT_FALSE(highlighted(600));
+    EXPECT_TRUE(highlighted(601));
+    EXPECT_EQ(arrowColour(601), RGB(0, 122, 204));
+    ASSERT_EQ(xc::openMenuOf(bar)->popups.size(), 2u);
+    EXPECT_EQ(popup(1).parentItem, 601);
+    RECT own{}, sub{};
+    GetWindowRect(XWnd_GetHWND(popup(0).window), &own);
+    GetWindowRect(XWnd_GetHWND(popup(1).window), &sub);
+    EXPECT_EQ(sub.left, own.right);
+    EXPECT_EQ(sub.top, own.top + 22);  // beside the owner's row
+    EXPECT_EQ(sub.bottom - sub.top, 4 * 22);
+
+    ASSERT_TRUE(xc::userPointAtMenuItem(bar, 6012));
+    EXPECT_TRUE(highlighted(601));
+    EXPECT_EQ(arrowColour(601), RGB(0, 122, 204));
+    EXPECT_TRUE(highlighted(6012));
+    EXPECT_FALSE(highlighted(6010));
+    EXPECT_EQ(item(6, 6012)->drawn[0].points, (std::vector<POINT>{{0, 44}, {xc::Menu::width, 66}}));
+
+    HWND subWindow = XWnd_GetHWND(popup(1).window);
+    ASSERT_TRUE(xc::userPointAtMenuItem(bar, 602));
+    EXPECT_FALSE(IsWindow(subWindow));
+    EXPECT_EQ(xc::openMenuOf(bar)->popups.size(), 1u);
+    EXPECT_FALSE(highlighted(601));
+    EXPECT_EQ(arrowColour(601), RGB(153, 153, 153));
+}
+
+// The icon is centred in the left column and the row, but never placed
+// above or left of the entry's window; icons under 2 high are not drawn.
+TEST_F(ShellTest, MenuIconsAreClampedIntoTheWindow) {
+    struct Case {
+        int width, height;
+        bool drawn;
+        POINT at;
+    };
+    const Case cases[] = {
+        {16, 16, true, {10, 3}},
+        {48, 48, true, {0, 0}},   // (28 - 48) / 2 + 4 and (22 - 48) / 2 are negative
+        {30, 20, true, {8, 0}},   // the row centres the icon by its width
+        {16, 1, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 100 + c.height);
+        auto* icon = dynamic_cast<xc::Image*>(xc::objectOf(item(13, 1300)->icon));
+        ASSERT_NE(icon, nullptr);
+        icon->width = c.width;
+        icon->height = c.height;
+        ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 12));
+        const std::vector<xc::Drawn>& drawn = item(13, 1300)->drawn;
+        bool hasImage = !drawn.empty() && drawn[0].kind == xc::Drawn::Kind::Image;
+        ASSERT_EQ(hasImage, c.drawn);
+        if (c.drawn) {
+            EXPECT_EQ(drawn[0].points, (std::vector<POINT>{c.at}));
+        }
+    }
 }

@@ -9,11 +9,13 @@ namespace {
 
 HELE menuBar() { return xc::elementNamed(u"winMainTopMenu"); }
 
-// Opens the menu holding the entry (menu = number's hundreds, or the
-// parent's for a sub-menu entry) and selects it.
+// Opens the menu holding the entry (menu = number's hundreds; a sub-menu
+// entry's is its owner's, whose sub-menu the pointer opens first) and selects it.
 bool select(int number) {
-    int menu = number >= 1000 && number < 1400 ? number / 100 : number >= 1000 ? number / 1000 : number / 100;
-    return xc::userOpenMenu(menuBar(), menu - 1) && xc::userSelectMenuItem(menuBar(), number);
+    bool inSubMenu = number >= 1400;
+    int owner = inSubMenu ? number / 10 : number;
+    return xc::userOpenMenu(menuBar(), owner / 100 - 1) && (!inSubMenu || xc::userPointAtMenuItem(menuBar(), owner)) &&
+           xc::userSelectMenuItem(menuBar(), number);
 }
 
 }  // namespace

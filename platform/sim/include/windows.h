@@ -748,6 +748,7 @@ SIMAPI BOOL WINAPI ShowWindow(HWND window, int command);
 SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command);
 SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 SIMAPI BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
+SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
 SIMAPI BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 SIMAPI int WINAPI GetWindowTextA(HWND window, LPSTR text, int size);

@@ -549,6 +549,20 @@ SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     return TRUE;
 }
 
+// A window's client area is its whole rectangle: the simulation draws no frames.
+SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
+    std::lock_guard<std::mutex> held(state().lock);
+    Window* w = findWindow(window);
+    if (!w || !point) {
+        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return FALSE;
+    }
+    POINT origin = screenOrigin(w);
+    point->x += origin.x;
+    point->y += origin.y;
+    return TRUE;
+}
+
 SIM_HOOKABLE(LOCALS, BOOL, GetClientRect)(HWND window, LPRECT rect) {
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = findWindow(window);

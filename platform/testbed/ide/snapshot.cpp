@@ -232,7 +232,26 @@ std::string menuEntry(const xc::Menu::Item& item) {
            (item.parent ? " | under " + std::to_string(item.parent) : "");
 }
 
-// The frame's menu bar: its buttons, and the entries of the menu that is open.
+// An open pop-up window of a menu: whose it is, its size, whether its class
+// casts a shadow, the layout it shows (with its slider's thumb), and what the
+// owner drew as its background.
+std::string menuPopup(const xc::Menu::Popup& popup) {
+    HWND hwnd = XWnd_GetHWND(popup.window);
+    RECT rect{};
+    GetWindowRect(hwnd, &rect);
+    std::string text = (popup.parentItem < 0 ? "the menu's own" : "sub-menu of " + std::to_string(popup.parentItem)) +
+                       ", " + std::to_string(rect.right - rect.left) + " x " + std::to_string(rect.bottom - rect.top) +
+                       (GetClassLongA(hwnd, GCL_STYLE) & 0x20000 ? ", drop shadow" : ", no shadow");
+    if (auto* window = xc::windowOf(popup.window); window && !window->children.empty()) {
+        text += ", layout " + utf8(xc::elementOf(window->children.front())->name);
+        if (xc::Element* thumb = xc::elementOf(XSliderBar_GetButton(xc::elementNamed(ascii("trSlider")))))
+            text += ", slider thumb " + std::to_string(thumb->rect.right - thumb->rect.left) + " x " +
+                    std::to_string(thumb->rect.bottom - thumb->rect.top);
+    }
+    return text + (popup.background.empty() ? "" : " | drew: " + drawnThings(popup.background));
+}
+
+// The frame's menu bar: its buttons, the open menu's pop-ups and entries.
 void menuBarPart(Snapshot& root) {
     auto* bar = xc::elementAs<xc::MenuBar>(xc::elementNamed(ascii("winMainTopMenu")), XC_MENUBAR);
     if (!bar) return;
@@ -244,6 +263,8 @@ void menuBarPart(Snapshot& root) {
                             menuButtonLook(button->bkInfo) + (child == bar->openButton ? ", open" : ""));
     }
     if (xc::Menu* open = xc::openMenuOf(bar->handle)) {
+        Snapshot& popups = part.list("open pop-ups");
+        for (const xc::Menu::Popup& popup : open->popups) popups.add("", menuPopup(popup));
         Snapshot& entries = part.list("open menu");
         for (const xc::Menu::Item& item : open->items)
             entries.add("", menuEntry(item) + (item.drawn.empty() ? "" : " | drawn: " + drawnThings(item.drawn)));

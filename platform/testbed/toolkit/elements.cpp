@@ -47,6 +47,7 @@ int typeOfTag(const std::string& tag) {
         {"element", XC_ELE},       {"layout", XC_LAYOUT},       {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
         {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},           {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
         {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX}, {"menubar", XC_MENUBAR},
+        {"sliderbar", XC_SLIDERBAR},
     };
     for (auto& [name, type] : tags)
         if (tag == name) return type;
@@ -74,6 +75,7 @@ HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
         case XC_LIST: e = makeElement<List>(type, x, y, width, height, parent); break;
         case XC_LISTBOX: e = makeElement<ListBox>(type, x, y, width, height, parent); break;
         case XC_MENUBAR: e = makeElement<MenuBar>(type, x, y, width, height, parent); break;
+        case XC_SLIDERBAR: e = makeSliderBar(x, y, width, height, parent); break;
         default: e = makeElement<Element>(type, x, y, width, height, parent); break;
     }
     e->name = attributeText(node, "name");

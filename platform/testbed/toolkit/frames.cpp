@@ -193,6 +193,12 @@ TOOLKIT_API void WINAPI XWnd_RedrawWnd(HWINDOW window, BOOL) {
     if (WindowObject* w = windowOf(window)) ++w->redraws;
 }
 
+TOOLKIT_API void WINAPI XWnd_GetDrawRect(HWINDOW window, RECT* rect) {
+    WindowObject* w = windowOf(window);
+    if (!w || !rect) return;
+    GetClientRect(w->hwnd, rect);
+}
+
 TOOLKIT_API int WINAPI XWnd_GetChildCount(HWINDOW window) { return windowOf(window) ? childCount(window) : 0; }
 
 TOOLKIT_API HXCGUI WINAPI XWnd_GetChildByIndex(HWINDOW window, int index) {

@@ -29,31 +29,111 @@ void addItem(HMENUX handle, int id, const WCHAR* text, int parent, HIMAGE icon, 
     menu->items.push_back({id, textOf(text), parent, icon, flags, {}});
 }
 
-int itemState(const Menu::Item& item) {
-    return item.flags & XC_MENU_ITEM_FLAG_SEPARATOR ? XC_MENU_ITEM_STATE_SEPARATOR
-           : item.flags & XC_MENU_ITEM_FLAG_POPUP   ? XC_MENU_ITEM_STATE_POPUP
-                                                     : 0;
+const char* const popupClass = "XCGUI_PopupMenu";
+
+// Whether an item shows in the pop-up of `parentItem` (-1: the menu's own).
+bool shownIn(const Menu::Item& item, int parentItem) { return item.parent == (parentItem < 0 ? 0 : parentItem); }
+
+// The sub-menu the pointed item keeps open: its own, or the one holding it; 0: none.
+int subMenuOfPointed(const Menu& menu) {
+    const Menu::Item* pointed = menu.pointed ? itemNumbered(menu, menu.pointed) : nullptr;
+    if (!pointed) return 0;
+    return pointed->flags & XC_MENU_ITEM_FLAG_POPUP ? pointed->id : pointed->parent;
 }
 
-// An owner-drawn menu's items (those of the menu itself, not of its
-// sub-menus) are drawn one below the other as the menu opens: each on a
-// surface of its own, kept with the item.
-void drawMenuItems(HELE bar, Menu& menu) {
+// Whether an item stands in one of the menu's open pop-ups.
+bool isShown(const Menu& menu, const Menu::Item& item) {
+    return std::any_of(menu.popups.begin(), menu.popups.end(),
+                       [&](const Menu::Popup& p) { return shownIn(item, p.parentItem); });
+}
+
+// The pointed item is highlighted, and so is the owner of the sub-menu it keeps open.
+int itemState(const Menu& menu, const Menu::Item& item) {
+    if (item.flags & XC_MENU_ITEM_FLAG_SEPARATOR) return XC_MENU_ITEM_STATE_SEPARATOR;
+    int state = item.flags & XC_MENU_ITEM_FLAG_POPUP ? XC_MENU_ITEM_STATE_POPUP : 0;
+    if (menu.pointed && (item.id == menu.pointed || item.id == subMenuOfPointed(menu))) state |= XC_MENU_ITEM_STATE_SELECT;
+    return state;
+}
+
+// Raises a drawing event on a fresh surface and returns what its handlers drew.
+template <class Record>
+std::vector<Drawn> drawWith(HELE bar, int event, Record* record) {
+    auto owned = std::make_unique<DrawSurface>();
+    DrawSurface* surface = owned.get();
+    HDRAW draw = addObject(std::move(owned));
+    raiseEvent(bar, event, nullptr, draw, record);
+    std::vector<Drawn> drawn = std::move(surface->drawn);
+    toolkit().objects.erase(reinterpret_cast<UINT_PTR>(draw));
+    return drawn;
+}
+
+// An owner-drawn menu's items of one pop-up are drawn one below the other,
+// each on a surface of its own, kept with the item.
+void drawPopupItems(HELE bar, Menu& menu, const Menu::Popup& popup) {
     if (!menu.drawItem) return;
     int top = 0;
     for (Menu::Item& item : menu.items) {
-        if (item.parent != 0) continue;
-        auto owned = std::make_unique<DrawSurface>();
-        DrawSurface* surface = owned.get();
-        HDRAW draw = addObject(std::move(owned));
+        if (!shownIn(item, popup.parentItem)) continue;
         WString text = item.text;
-        XCMenuDrawItem record{menu.handle, nullptr, item.id, itemState(item), {0, top, Menu::width, top + menu.itemHeight},
-                              item.icon, text.c_str()};
-        raiseEvent(bar, XE_MENU_DRAW_ITEM, nullptr, draw, &record);
-        item.drawn = surface->drawn;
-        toolkit().objects.erase(reinterpret_cast<UINT_PTR>(draw));
+        XCMenuDrawItem record{menu.handle,          popup.window, item.id, itemState(menu, item),
+                              {0, top, Menu::width, top + menu.itemHeight}, item.icon, text.c_str()};
+        item.drawn = drawWith(bar, XE_MENU_DRAW_ITEM, &record);
         top += menu.itemHeight;
     }
+}
+
+void drawPopups(HELE bar, Menu& menu) {
+    for (const Menu::Popup& popup : menu.popups) drawPopupItems(bar, menu, popup);
+}
+
+// A pop-up window at a screen position, one row per item it shows: the bar
+// hears of it (event 58) and, when the menu draws its own background, draws it (event 60).
+void openPopup(HELE bar, Menu& menu, int parentItem, POINT at) {
+    int rows = int(std::count_if(menu.items.begin(), menu.items.end(),
+                                 [&](const Menu::Item& i) { return shownIn(i, parentItem); }));
+    HWND owner = XWnd_GetHWND(windowOfElement(bar));
+    HWINDOW window = createWindow(XC_WINDOW, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WS_POPUP, popupClass, at.x, at.y,
+                                  Menu::width, std::max(rows, 1) * menu.itemHeight, nullptr, owner);
+    if (!window) fail("a menu's pop-up window could not be made");
+    ShowWindow(XWnd_GetHWND(window), SW_SHOWNOACTIVATE);
+    menu.popups.push_back({window, parentItem, {}});
+    XCMenuPopupWindow created{window, parentItem};
+    raiseEvent(bar, XE_MENU_POPUP_WND, nullptr, menu.handle, &created);
+    if (!menu.drawBackground) return;
+    XCMenuDrawBackground record{menu.handle, window, parentItem};
+    std::vector<Drawn> background = drawWith(bar, XE_MENU_DRAW_BACKGROUND, &record);
+    for (Menu::Popup& popup : menu.popups)
+        if (popup.window == window) popup.background = std::move(background);
+}
+
+// Closes the menu's pop-ups from the one at `from` on.
+void closePopups(Menu& menu, size_t from) {
+    while (menu.popups.size() > from) {
+        HWND hwnd = XWnd_GetHWND(menu.popups.back().window);
+        menu.popups.pop_back();
+        DestroyWindow(hwnd);
+    }
+}
+
+// Where a pop-up drops down from its bar button: the button's bottom-left corner on the screen.
+POINT belowButton(HELE button) {
+    RECT rect{0, 0, XEle_GetWidth(button), XEle_GetHeight(button)};
+    XEle_RectClientToWndClient(button, &rect);
+    POINT corner{rect.left, rect.bottom};
+    ClientToScreen(XWnd_GetHWND(windowOfElement(button)), &corner);
+    return corner;
+}
+
+// Where a sub-menu opens: beside its owner's row of the menu's own pop-up.
+POINT besideItem(const Menu& menu, int owner) {
+    RECT rect{};
+    GetWindowRect(XWnd_GetHWND(menu.popups.front().window), &rect);
+    int row = 0;
+    for (const Menu::Item& item : menu.items) {
+        if (item.id == owner) break;
+        if (item.parent == 0) ++row;
+    }
+    return {rect.right, rect.top + row * menu.itemHeight};
 }
 
 }  // namespace
@@ -76,14 +156,34 @@ TOOLKIT_API bool userOpenMenu(HELE barHandle, int index) {
     if (bar->openButton) userCloseMenus(barHandle);
     bar->openButton = button->handle;
     raiseEvent(barHandle, XE_MENU_POPUP, nullptr, button->menu);
-    if (Menu* menu = menuOf(button->menu)) drawMenuItems(barHandle, *menu);
+    Menu* menu = menuOf(button->menu);
+    if (!menu) return true;
+    menu->pointed = 0;
+    openPopup(barHandle, *menu, -1, belowButton(button->handle));
+    drawPopups(barHandle, *menu);
+    return true;
+}
+
+TOOLKIT_API bool userPointAtMenuItem(HELE barHandle, int id) {
+    Menu* menu = openMenuOf(barHandle);
+    const Menu::Item* item = menu && id ? itemNumbered(*menu, id) : nullptr;
+    if (!item || item->flags & XC_MENU_ITEM_FLAG_SEPARATOR || !isShown(*menu, *item)) return false;
+    menu->pointed = id;
+    int wanted = subMenuOfPointed(*menu);
+    int shown = menu->popups.size() > 1 ? menu->popups[1].parentItem : 0;
+    if (wanted != shown) {
+        closePopups(*menu, 1);
+        if (wanted) openPopup(barHandle, *menu, wanted, besideItem(*menu, wanted));
+    }
+    drawPopups(barHandle, *menu);
     return true;
 }
 
 TOOLKIT_API bool userSelectMenuItem(HELE barHandle, int id) {
     Menu* menu = openMenuOf(barHandle);
-    const Menu::Item* item = menu ? itemNumbered(*menu, id) : nullptr;
-    if (!item || item->flags & (XC_MENU_ITEM_FLAG_SEPARATOR | XC_MENU_ITEM_FLAG_POPUP)) return false;
+    const Menu::Item* item = menu && id ? itemNumbered(*menu, id) : nullptr;
+    if (!item || item->flags & (XC_MENU_ITEM_FLAG_SEPARATOR | XC_MENU_ITEM_FLAG_POPUP) || !isShown(*menu, *item))
+        return false;
     raiseEvent(barHandle, XE_MENU_SELECT, nullptr, id);
     userCloseMenus(barHandle);
     return true;
@@ -92,8 +192,25 @@ TOOLKIT_API bool userSelectMenuItem(HELE barHandle, int id) {
 TOOLKIT_API void userCloseMenus(HELE barHandle) {
     MenuBar* bar = menuBarOf(barHandle);
     if (!bar || !bar->openButton) return;
+    if (Menu* menu = openMenuOf(barHandle)) {
+        closePopups(*menu, 0);
+        menu->pointed = 0;
+    }
     bar->openButton = nullptr;
     raiseEvent(barHandle, XE_MENU_EXIT, nullptr);
+}
+
+TOOLKIT_API void userPointAtMenuButton(HELE barHandle, int index) {
+    MenuBar* bar = menuBarOf(barHandle);
+    if (!bar) return;
+    MenuBarButton* button = index < 0 ? nullptr : buttonAt(*bar, index);
+    HELE target = button ? button->handle : nullptr;
+    if (target == bar->pointedButton) return;
+    if (HELE left = bar->pointedButton) userHover(left, false);
+    bar = menuBarOf(barHandle);
+    if (!bar) return;
+    bar->pointedButton = target;
+    if (target) userHover(target, true);
 }
 
 TOOLKIT_API Menu* openMenuOf(HELE barHandle) {
@@ -178,3 +295,9 @@ TOOLKIT_API int WINAPI XMenu_GetItemCount(HMENUX menu) {
 }
 
 TOOLKIT_API int WINAPI XMenu_GetLeftWidth(HMENUX menu) { return menuOf(menu) ? Menu::leftWidth : 0; }
+
+TOOLKIT_API int WINAPI XMenu_GetParentItem(HMENUX menu, int item) {
+    Menu* m = menuOf(menu);
+    const Menu::Item* found = m ? itemNumbered(*m, item) : nullptr;
+    return found ? found->parent : -1;
+}

@@ -1,5 +1,6 @@
 // Scroll bars of the toolkit stand-in: a range and a position within it. A
 // move of the position, whoever makes it, raises event 56 with the new one.
+// Slider bars: a thumb button on a track.
 // Scroll views: the elements that scroll their content, and how they show
 // their two scroll bars.
 #include <algorithm>
@@ -25,6 +26,12 @@ Element* scrollViewOf(HELE handle) {
 }
 
 }  // namespace
+
+SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent) {
+    SliderBar* bar = makeElement<SliderBar>(XC_SLIDERBAR, x, y, width, height, parent);
+    bar->thumb = makeElement<Button>(XC_BUTTON, 0, 0, 10, height, bar->handle)->handle;
+    return bar;
+}
 
 }  // namespace trvsim::xc
 
@@ -69,4 +76,9 @@ TOOLKIT_API void WINAPI XSView_EnableAutoShowScrollBar(HELE view, BOOL enable) {
 
 TOOLKIT_API void WINAPI XSView_SetScrollBarSize(HELE view, int size) {
     if (Element* e = scrollViewOf(view)) e->scrollView.barSize = size;
+}
+
+TOOLKIT_API HELE WINAPI XSliderBar_GetButton(HELE slider) {
+    SliderBar* bar = elementAs<SliderBar>(slider, XC_SLIDERBAR);
+    return bar ? bar->thumb : nullptr;
 }

@@ -45,6 +45,9 @@ void selectTabLabel(TabBar& bar, int index);
 // closes the label and is consumed (true).
 bool clickTabBarPart(HELE button);
 
+// A slider bar with its thumb, a button as high as the bar.
+SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent);
+
 // Places a menu bar's buttons side by side.
 void layOutMenuBar(MenuBar& bar);
 

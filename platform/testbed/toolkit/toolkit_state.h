@@ -152,6 +152,11 @@ struct List : ItemView {
     std::vector<std::vector<WString>> rows;
 };
 
+// A slider bar: its thumb is a button, its only child.
+struct SliderBar : Element {
+    HELE thumb{};
+};
+
 struct ComboBox : Element {
     std::vector<WString> items;
     WString itemTemplate;
@@ -184,9 +189,18 @@ struct Menu : Object {
         int parent;
         HIMAGE icon;
         int flags;  // XC_MENU_ITEM_FLAG_*
-        std::vector<Drawn> drawn;  // what the owner drew for it when its menu last opened
+        std::vector<Drawn> drawn;  // what the owner drew for it when its pop-up was last drawn
+    };
+    // An open pop-up window of the menu: the menu's own, or the sub-menu of
+    // item `parentItem`; what the owner drew as its background.
+    struct Popup {
+        HWINDOW window;
+        int parentItem;  // -1: the menu's own
+        std::vector<Drawn> background;
     };
     std::vector<Item> items;
+    std::vector<Popup> popups;  // the menu's own first, then an open sub-menu's
+    int pointed = 0;            // the item under the pointer; 0: none
     int itemHeight = 0;
     static constexpr int width = 240, leftWidth = 28;  // the pop-up's width, its icon column's
     bool drawBackground = false, drawItem = false;
@@ -196,7 +210,8 @@ struct Menu : Object {
 // with the menu it drops down.
 struct MenuBar : Element {
     int buttonHeight = 0;
-    HELE openButton{};  // the button whose menu is open; 0 while none is
+    HELE openButton{};     // the button whose menu is open; 0 while none is
+    HELE pointedButton{};  // the button under the pointer; 0 while none is
 };
 
 struct MenuBarButton : Button {
@@ -345,6 +360,14 @@ TOOLKIT_API bool userOpenMenu(HELE bar, int index);
 TOOLKIT_API bool userSelectMenuItem(HELE bar, int item);
 // Closes the open menu without a selection (event 62).
 TOOLKIT_API void userCloseMenus(HELE bar);
+// Moves the pointer onto button `index` of a menu bar (-1: off the bar): the
+// button it leaves gets event 8, the one it enters event 6.
+TOOLKIT_API void userPointAtMenuButton(HELE bar, int index);
+// Moves the pointer onto item `item` of the open menu: the open pop-ups are
+// drawn again with it highlighted, and a sub-menu opens when the item owns
+// one (or closes when the pointer leaves it for the menu's own items).
+// False when no menu is open or the item is missing or a separator.
+TOOLKIT_API bool userPointAtMenuItem(HELE bar, int item);
 // The menu of a menu bar's open button, or nullptr.
 TOOLKIT_API Menu* openMenuOf(HELE bar);
 
