@@ -2,21 +2,24 @@
 
 namespace trvsim {
 
-// The demo: the trace log open in Notepad, the host starts the plug-in, a
-// pop-up menu notification is traced, the user opens a file from the tool
-// bar, picks a linker, floats a pane and closes its window; the host writes
-// its output, a help tip, a search's hits and a watched variable into its
-// output bar, which the panes show; the host closes.
+// The demo: a stretch of work in the themed IDE. The trace log is open in
+// Notepad; the host starts the plug-in with a saved project open; the user opens
+// the start page and two code pages, one with unsaved changes, and goes back
+// to the window's page; the host shows a help tip, the output of a compile,
+// a search's hits and two watched variables; a debugging run meets an access
+// violation (the frame's border turns to its debugging colour); the user
+// opens the debugging menu and points into its sub-menu.
 const char* const demoScenario = reinterpret_cast<const char*>(u8R"(# Tarvolin demo
 notepad open
-title 易语言 5.9 - C:\EIDE\示例.e - [窗口程序集_启动窗口]
+host save C:\EIDE\示例.e
+title 易语言 5.9 - C:\EIDE\示例.e - Windows窗口程序 - [窗口程序集_启动窗口]
 start
-wait 200
-notify 19 3 7
-click 打开(Ctrl+O)
-linker pick VC6
-pane float 调试输出
-pane close 调试输出
+wait 1100
+host page open 起始页
+host page open 窗口程序集:启动窗口:_启动窗口
+host page open 程序集1
+host page retitle 程序集1 => 程序集1*
+tab select _启动窗口
 host help-tip 信息框 (提示信息, 按钮, 窗口标题): 在对话框中显示信息
 host output 开始编译...
 host output 编译成功
@@ -28,8 +31,17 @@ host watch insert 计数
 host watch set 0 1 _启动窗口_创建完毕
 host watch set 0 2 整数型
 host watch set 0 3 3
+host watch insert 窗口标题
+host watch set 1 1 _启动窗口_创建完毕
+host watch set 1 2 文本型
+host watch set 1 3 “示例”
+host debug start C:\EIDE\示例\示例.TMP
+host debug exception 0xC0000005 0x401000
+menu hover 调试(R)
+menu open 调试(R)
+menu point 601
+menu point 6010
 snapshot
-close 6
 )");
 
 }  // namespace trvsim

@@ -304,6 +304,7 @@ bool host(Context& c, const Arguments& a) {
     }
     if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
     if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
+    if (a.words.size() >= 2 && a.words[0] == "save") return c.ide.saveProject(utf8ToGbk(textAfterWords(a.rest, 1)));
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll}};

@@ -40,11 +40,13 @@ TEST_F(ScenarioTest, TheDemoShowsTheStartedShell) {
                              "  extended style: 0x00080000", "    colour key: 0x00000000", "  left: hidden",
                              "  initialised: yes", "    name: \xE5\xBE\xAE\xE8\xBD\xAF\xE9\x9B\x85\xE9\xBB\x91",
                              "      path: lib\\Tarvolin\\Dark\\resource.res\n      loaded: yes", "  olly.dll: present",
-                             "trace log\n  - \xE5\xBC\xB9\xE5\x87\xBA\xE8\x8F\x9C\xE5\x8D\x95 : 3,7\n"})
+                             "    top: debugging\n"})
         EXPECT_NE(played.out.find(line), std::string::npos) << line << "\nin\n" << played.out;
-    // The host's output bar, mirrored by the panes.
+    // The host's output bar mirrored by the panes, the saved project's name, the open menu.
     expectParts(played.out, {u8text(u8"  - 程序集1(5): 信息框 (“完成”, 0, , )\n  - --- 共找到 3 个 ---\n"),
-                             u8text(u8"  rows\n    - 计数 | _启动窗口_创建完毕 | 整数型 | 3\n")});
+                             u8text(u8"  rows\n    - 计数 | _启动窗口_创建完毕 | 整数型 | 3\n"),
+                             u8text(u8"    text: 示例 - 窗口程序\n"), u8text(u8"    - 调试(R), 58 wide, open look, open\n"),
+                             "    - sub-menu of 601, 240 x 88, drop shadow"});
 }
 
 TEST_F(ScenarioTest, JsonSnapshotHoldsTheSameState) {

@@ -17,13 +17,7 @@ constexpr DWORD idleWaitMilliseconds = 20;
 
 // The host's compiler writes the program, making the folders on its way.
 void writeProgram(const std::string& path) {
-    for (size_t i = 0; i < path.size(); ++i) {
-        if (IsDBCSLeadByte(BYTE(path[i]))) {
-            ++i;
-        } else if (path[i] == '\\' && i > 2) {
-            CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
-        }
-    }
+    makeFoldersOf(path);
     writeProgramFile(path);
 }
 

@@ -65,6 +65,15 @@ static void addLinkers() {
     CreateDirectoryA("linker\\NoLinkExe", nullptr);
 }
 
+void makeFoldersOf(const std::string& pathGbk) {
+    for (size_t i = 0; i < pathGbk.size(); ++i) {
+        if (IsDBCSLeadByte(BYTE(pathGbk[i])))
+            ++i;
+        else if (pathGbk[i] == '\\' && i > 2)
+            CreateDirectoryA(pathGbk.substr(0, i).c_str(), nullptr);
+    }
+}
+
 void registerHostWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSA cls{};
     cls.lpfnWndProc = procedure;
@@ -166,6 +175,18 @@ std::vector<HostCallRecord> SimIde::hostCalls() const {
 }
 
 void SimIde::setTitle(const std::string& titleGbk) { SetWindowTextA(main_, titleGbk.c_str()); }
+
+// A project file begins with the host's signature.
+bool SimIde::saveProject(const std::string& pathGbk) {
+    makeFoldersOf(pathGbk);
+    HANDLE file = CreateFileA(pathGbk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    static const char signature[] = "CNWTEPRG";
+    DWORD written = 0;
+    BOOL wrote = WriteFile(file, signature, sizeof signature - 1, &written, nullptr);
+    CloseHandle(file);
+    return wrote && written == sizeof signature - 1;
+}
 
 bool SimIde::loadPlugin() {
     if (module_) return true;

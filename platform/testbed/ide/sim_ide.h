@@ -27,6 +27,9 @@ struct HostCallRecord {
 // it is.
 void registerHostWindowClass(const char* name, WNDPROC procedure);
 
+// Makes the folders on the way to a file (a GBK path).
+void makeFoldersOf(const std::string& pathGbk);
+
 class SimIde {
 public:
     // `hostFolder` is the IDE's folder (with lib\Tarvolin.fne and
@@ -121,6 +124,9 @@ public:
         BOOL stopResult = FALSE;
         DWORD stopError = 0;
     };
+    // The host saves its project to that file (in a mapped folder), making
+    // the folders on its way; false when it cannot be written.
+    bool saveProject(const std::string& pathGbk);
     // The host compiles the program to the file its command line names (in a
     // mapped folder; elsewhere nothing is written) and starts it under its
     // debugger with CreateProcessA (DEBUG_PROCESS). The start's result.
