@@ -143,6 +143,8 @@ State& state();
 
 // Lock-held helpers.
 Window* findWindow(HWND window);
+// The window, or nullptr with the last error ERROR_INVALID_WINDOW_HANDLE.
+Window* liveWindow(HWND window);
 // The desktop window, parent of the top-level windows (a constant handle).
 HWND desktopWindow();
 // Whether the window is a top-level window: a child of the desktop.

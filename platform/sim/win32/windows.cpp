@@ -51,6 +51,12 @@ Window* findWindow(HWND window) {
     return it == s.windows.end() ? nullptr : it->second.get();
 }
 
+Window* liveWindow(HWND window) {
+    Window* w = findWindow(window);
+    if (!w) setLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return w;
+}
+
 void journal(const char* call, HWND window, INT_PTR argument) {
     state().journal.push_back({call, window, argument});
 }
@@ -306,11 +312,8 @@ SIM_HOOKABLE(FRAME, HWND, CreateWindowExW)(DWORD exStyle, LPCWSTR className, LPC
 SIMAPI BOOL WINAPI DestroyWindow(HWND window) {
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* w = findWindow(window);
-        if (!w) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = liveWindow(window);
+        if (!w) return FALSE;
         if (w->threadId != currentQueue().threadId) {
             setLastError(ERROR_ACCESS_DENIED);  // only the owner thread may destroy a window
             return FALSE;
@@ -344,11 +347,8 @@ SIMAPI BOOL WINAPI IsChild(HWND parent, HWND window) {
 
 SIMAPI HWND WINAPI GetDlgItem(HWND dialog, int id) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(dialog);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = liveWindow(dialog);
+    if (!w) return nullptr;
     for (HWND child : w->children)
         if (findWindow(child)->id == id) return child;
     setLastError(ERROR_INVALID_WINDOW_HANDLE);
@@ -363,11 +363,8 @@ SIMAPI int WINAPI GetDlgCtrlID(HWND window) {
 
 static LONG_PTR windowLong(HWND window, int index, bool pointerSized) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = liveWindow(window);
+    if (!w) return 0;
     switch (index) {
         case GWL_STYLE: return LONG(w->style);
         case GWL_EXSTYLE: return LONG(w->exStyle);
@@ -387,11 +384,8 @@ static LONG_PTR windowLong(HWND window, int index, bool pointerSized) {
 
 static LONG_PTR setWindowLong(HWND window, int index, LONG_PTR value, bool pointerSized) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = liveWindow(window);
+    if (!w) return 0;
     LONG_PTR previous;
     switch (index) {
         case GWL_STYLE:  // a top-level window keeps WS_CLIPSIBLINGS
@@ -479,11 +473,8 @@ SIMAPI HWND WINAPI SetParent(HWND window, HWND parent) {
 // Siblings and children in z-order, the topmost first.
 SIMAPI HWND WINAPI GetWindow(HWND window, UINT relation) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return nullptr;
-    }
+    Window* w = liveWindow(window);
+    if (!w) return nullptr;
     if (relation == GW_CHILD) return w->children.empty() ? nullptr : w->children.front();
     if (relation == GW_OWNER) return w->owner;
     if (!w->parent && relation <= GW_HWNDPREV) return nullptr;  // the desktop has no siblings
@@ -503,11 +494,8 @@ SIMAPI BOOL WINAPI ShowWindow(HWND window, int command) {
     bool wasVisible;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* w = findWindow(window);
-        if (!w) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = liveWindow(window);
+        if (!w) return FALSE;
         journal("ShowWindow", window, command);
         wasVisible = w->style & WS_VISIBLE;
         if (command == SW_HIDE)
@@ -523,11 +511,8 @@ SIMAPI BOOL WINAPI ShowWindow(HWND window, int command) {
 SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command) {
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* w = findWindow(window);
-        if (!w) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = liveWindow(window);
+        if (!w) return FALSE;
         journal("ShowWindowAsync", window, command);
         if (command == SW_HIDE)
             w->style &= ~DWORD(WS_VISIBLE);
@@ -539,11 +524,8 @@ SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command) {
 
 SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w || !rect) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = liveWindow(window);
+    if (!w || !rect) return FALSE;
     POINT origin = screenOrigin(w);
     *rect = {origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
     return TRUE;
@@ -552,11 +534,8 @@ SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
 // A window's client area is its whole rectangle: the simulation draws no frames.
 SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w || !point) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = liveWindow(window);
+    if (!w || !point) return FALSE;
     POINT origin = screenOrigin(w);
     point->x += origin.x;
     point->y += origin.y;
@@ -565,11 +544,8 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
 
 SIM_HOOKABLE(LOCALS, BOOL, GetClientRect)(HWND window, LPRECT rect) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w || !rect) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return FALSE;
-    }
+    Window* w = liveWindow(window);
+    if (!w || !rect) return FALSE;
     *rect = {0, 0, w->rect.right - w->rect.left, w->rect.bottom - w->rect.top};
     return TRUE;
 }
@@ -581,11 +557,8 @@ SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
     RECT now;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* w = findWindow(window);
-        if (!w) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return FALSE;
-        }
+        Window* w = liveWindow(window);
+        if (!w) return FALSE;
         if (!w->parent) {
             setLastError(ERROR_ACCESS_DENIED);  // the desktop
             return FALSE;
@@ -638,11 +611,8 @@ SIMAPI int WINAPI GetWindowTextA(HWND window, LPSTR text, int size) {
     std::string title;
     {
         std::lock_guard<std::mutex> held(state().lock);
-        Window* w = findWindow(window);
-        if (!w) {
-            setLastError(ERROR_INVALID_WINDOW_HANDLE);
-            return 0;
-        }
+        Window* w = liveWindow(window);
+        if (!w) return 0;
         ownProcess = w->processId == currentQueue().processId;
         if (!ownProcess) title = w->title;
     }
@@ -747,11 +717,8 @@ SIMAPI BOOL WINAPI EnumChildWindows(HWND parent, WNDENUMPROC procedure, LPARAM l
 
 SIMAPI DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
     std::lock_guard<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
+    Window* w = liveWindow(window);
+    if (!w) return 0;
     if (processId) *processId = w->processId;
     return w->threadId;
 }
