@@ -124,6 +124,28 @@ TEST(SimWindows, SubclassingChainsToThePreviousProcedure) {
     DestroyWindow(window);
 }
 
+// A class goes only once no window uses it, and then it can be registered
+// afresh with other styles.
+TEST(SimWindows, AClassIsUnregisteredOnlyWithoutWindows) {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = recordingProcedure;
+    cls.lpszClassName = "SimTestGoing";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    HWND window = CreateWindowExA(0, "simtestgoing", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_FALSE(UnregisterClassA("SimTestGoing", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_HAS_WINDOWS));
+    DestroyWindow(window);
+    EXPECT_TRUE(UnregisterClassA("SimTestGoing", nullptr));
+    EXPECT_FALSE(UnregisterClassA("SimTestGoing", nullptr));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_CLASS_DOES_NOT_EXIST));
+    cls.style = CS_DROPSHADOW;
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    window = CreateWindowExA(0, "SimTestGoing", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetClassLongA(window, GCL_STYLE), LONG(CS_DROPSHADOW));
+    DestroyWindow(window);
+    UnregisterClassA("SimTestGoing", nullptr);
+}
+
 TEST(SimWindows, TreeLookupsAndLayeredAttributes) {
     HWND top = makeWindow("顶层");
     HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 1, 1, top, reinterpret_cast<HMENU>(7), nullptr, nullptr);

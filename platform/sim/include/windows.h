@@ -488,6 +488,8 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define ERROR_TLW_WITH_WSCHILD 1406
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
+#define ERROR_CLASS_DOES_NOT_EXIST 1411
+#define ERROR_CLASS_HAS_WINDOWS 1412
 
 // Files.
 #define GENERIC_READ 0x80000000u
@@ -707,6 +709,7 @@ SIMAPI BOOL WINAPI TextOutA(HDC dc, int x, int y, LPCSTR text, int length);
 
 // user32
 SIMAPI ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass);
+SIMAPI BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance);
 SIMAPI HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                                    int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param);
 SIMAPI HWND WINAPI CreateWindowExW(DWORD exStyle, LPCWSTR className, LPCWSTR windowName, DWORD style, int x, int y,

@@ -59,7 +59,7 @@ const char* const kernel32Exports[] = {
 };
 
 const char* const user32Exports[] = {
-    "RegisterClassA", "CreateWindowExA", "DestroyWindow", "IsWindow", "IsWindowVisible", "IsChild",
+    "RegisterClassA", "UnregisterClassA", "CreateWindowExA", "DestroyWindow", "IsWindow", "IsWindowVisible", "IsChild",
     "DefWindowProcA", "CallWindowProcA", "SendMessageA", "PostMessageA", "PostThreadMessageA", "PostQuitMessage",
     "GetMessageA", "PeekMessageA", "TranslateMessage", "DispatchMessageA", "MsgWaitForMultipleObjects",
     "GetDlgItem", "GetDlgCtrlID", "GetWindowLongA", "SetWindowLongA",

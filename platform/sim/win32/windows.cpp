@@ -199,6 +199,23 @@ SIMAPI ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
     return ATOM(0xC000 + classes.size());
 }
 
+SIMAPI BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE) {
+    std::lock_guard<std::mutex> held(state().lock);
+    auto& s = state();
+    auto cls = className ? s.classes.find(lowerCase(className)) : s.classes.end();
+    if (cls == s.classes.end()) {
+        setLastError(ERROR_CLASS_DOES_NOT_EXIST);
+        return FALSE;
+    }
+    for (auto& [handle, window] : s.windows)
+        if (lowerCase(window->className) == cls->first) {
+            setLastError(ERROR_CLASS_HAS_WINDOWS);
+            return FALSE;
+        }
+    s.classes.erase(cls);
+    return TRUE;
+}
+
 namespace {
 
 // What both CreateWindowExA and CreateWindowExW ask for, the texts in GBK.

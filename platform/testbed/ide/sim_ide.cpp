@@ -14,6 +14,7 @@ namespace trvsim {
 namespace {
 
 SimIde* current = nullptr;
+std::vector<std::string> hostClassNames;
 
 LRESULT CALLBACK hostWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
@@ -78,7 +79,9 @@ void registerHostWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSA cls{};
     cls.lpfnWndProc = procedure;
     cls.lpszClassName = name;
-    if (!RegisterClassA(&cls) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    if (RegisterClassA(&cls)) {
+        hostClassNames.push_back(name);
+    } else if (GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
         std::fprintf(stderr, "sim ide: cannot register the window class %s\n", name);
         std::abort();
     }
@@ -101,6 +104,8 @@ SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) 
 SimIde::~SimIde() {
     if (module_) notify(6, 0, 0);
     destroyThreadWindows();
+    for (const std::string& name : hostClassNames) UnregisterClassA(name.c_str(), nullptr);
+    hostClassNames.clear();
     if (xc::toolkit().initialised) XExitXCGUI();
     unloadPlugin();
     clearRecords();

@@ -24,7 +24,9 @@ struct HostCallRecord {
 };
 
 // Registers a window class of the host; a class already registered stays as
-// it is.
+// it is. The host's classes go with its windows when the IDE closes, as they
+// go with the process, so that the next IDE in this process starts with
+// classes as registered, not as an earlier run's plug-in changed them.
 void registerHostWindowClass(const char* name, WNDPROC procedure);
 
 // Makes the folders on the way to a file (a GBK path).
