@@ -210,7 +210,7 @@ void frameLayoutPart(Snapshot& root, const SimIde& ide) {
     GetWindowRect(ide.mainWindow(), &host);
     GetWindowRect(frame->hwnd, &origin);
     host = {host.left - origin.left, host.top - origin.top, host.right - origin.left, host.bottom - origin.top};
-    part.add("host main window", GetAncestor(ide.mainWindow(), GA_PARENT) == frame->hwnd ? placeText(host)
+    part.add("host window", GetAncestor(ide.mainWindow(), GA_PARENT) == frame->hwnd ? placeText(host)
                                                                                            : std::string("elsewhere"));
     Snapshot& groups = part.list("pane groups");
     const char* docks[] = {"left", "top", "right", "bottom"};
