@@ -360,8 +360,8 @@ TOOLKIT_API HXCGUI WINAPI XEle_GetChildByIndex(HELE element, int index) {
 
 namespace {
 
-// Sets how the layout sizes an element on one axis; a fixed size also
-// becomes its size at once, so that an element outside any layout has it too.
+// Sets how the layout sizes an element on one axis; an element outside any
+// window takes a fixed size at once, as no window lays it out.
 void setLayoutSize(HXCGUI element, int mode, int size, bool horizontal, const char* function) {
     Element* e = requireElement(element, function);
     if (!e) return;
@@ -370,7 +370,8 @@ void setLayoutSize(HXCGUI element, int mode, int size, bool horizontal, const ch
     (horizontal ? e->widthMode : e->heightMode) = mode;
     if (mode == XC_LAYOUT_SIZE_FIXED) {
         (horizontal ? e->fixedSize.cx : e->fixedSize.cy) = size;
-        (horizontal ? e->rect.right : e->rect.bottom) = (horizontal ? e->rect.left : e->rect.top) + size;
+        if (!windowOfElement(element))
+            (horizontal ? e->rect.right : e->rect.bottom) = (horizontal ? e->rect.left : e->rect.top) + size;
     }
     layOutAround(element);
 }

@@ -112,7 +112,7 @@ int labelWidth(const Element& label) {
     int width = textWidth(label.text) + 2 * textMargin;
     if (const Element* close = label.children.empty() ? nullptr : elementOf(label.children.front()))
         width += close->fixedSize.cx + closeButtonMargin;
-    return std::max(width, label.minSize.cx);
+    return std::max(width, int(label.minSize.cx));
 }
 
 // The label area takes the whole bar; the labels line up in it left to right,
@@ -160,7 +160,7 @@ void layOutPane(Pane& pane) {
     for (HELE handle : pane.captionButtons) {
         Element* button = elementOf(handle);
         if (!button) continue;
-        int top = std::max((caption - button->fixedSize.cy) / 2, 0);
+        int top = std::max((caption - int(button->fixedSize.cy)) / 2, 0);
         place(*button, {right - button->fixedSize.cx, top, right, top + button->fixedSize.cy});
         right -= button->fixedSize.cx + captionButtonGap;
     }
