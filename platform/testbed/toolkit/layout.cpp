@@ -2,7 +2,6 @@
 #include "layout.h"
 
 #include <algorithm>
-#include <map>
 
 #include "toolkit_internal.h"
 
