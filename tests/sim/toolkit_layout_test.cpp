@@ -308,10 +308,11 @@ TEST_F(ShellTest, AFloatingPaneFillsItsWindowAndGoesBackToItsGroup) {
     HELE watch = pane(u"变量监视");
     HWINDOW floating = xc::userFloatPane(watch);
     ASSERT_NE(floating, nullptr);
-    // The plug-in gives the window a caption area of 24 and edges of 1; the pane shows no caption bar.
-    EXPECT_EQ(placeOf(watch), "1,24 - 319,259");
-    EXPECT_EQ(placeOf(u"variableToolBar"), "1,24 - 319,50");
-    EXPECT_EQ(placeOf(u"variableList"), "1,50 - 319,259");
+    // The window takes the pane's size, 260 x 320; the plug-in gives it a
+    // caption area of 24 and edges of 1; the pane shows no caption bar.
+    EXPECT_EQ(placeOf(watch), "1,24 - 259,319");
+    EXPECT_EQ(placeOf(u"variableToolBar"), "1,24 - 259,50");
+    EXPECT_EQ(placeOf(u"variableList"), "1,50 - 259,319");
     EXPECT_TRUE(xc::shownInWindow(watch));
     EXPECT_EQ(xc::elementAs<xc::TabBar>(xc::groupOf(pane(u"帮助提示"))->tabBar, XC_TABBAR)->labels().size(), 6u);
 

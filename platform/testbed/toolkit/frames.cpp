@@ -113,8 +113,9 @@ TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
     rebuildGroup(*group);
     if (group->panes.empty()) std::erase_if(toolkit().paneGroups, [](const PaneGroup& g) { return g.panes.empty(); });
 
-    HWINDOW floating = createWindow(XC_FLOATWINDOW, 0, 0, "XCGUI_FloatWindow", 100, 100, 320, 260,
-                                    pane->text.c_str(), XWnd_GetHWND(frame));
+    // The window takes the pane's own size.
+    HWINDOW floating = createWindow(XC_FLOATWINDOW, 0, 0, "XCGUI_FloatWindow", 100, 100, pane->fixedSize.cx,
+                                    pane->fixedSize.cy, pane->text.c_str(), XWnd_GetHWND(frame));
     windowOf(floating)->floatingPane = handle;
     pane->floatingWindow = floating;
     attachChild(floating, handle, -1);
