@@ -203,6 +203,15 @@ TEST_F(ToolkitLayoutTest, TabLabelsLineUpAsWideAsTheirTextsOrAllAlikeWhenTiled) 
     EXPECT_EQ(placeOf(XTabBar_GetLabel(tabs, 0)), "4,2 - 296,26");
 }
 
+TEST_F(ToolkitLayoutTest, ASliderThumbIsAsHighAsItsTrackUntilItGetsAHeight) {
+    HELE slider = load(R"(<sliderbar width="fill" height="20"/>)");
+    HELE thumb = XSliderBar_GetButton(slider);
+    EXPECT_EQ(placeOf(thumb), "0,0 - 10,20");
+    XEle_SetWidth(thumb, 16);
+    XEle_SetHeight(thumb, 16);
+    EXPECT_EQ(placeOf(thumb), "0,2 - 16,18");
+}
+
 TEST_F(ToolkitLayoutTest, ALayoutFileOutsideTheFormatLoadsNothing) {
     const std::pair<const char*, const char*> cases[] = {
         {"a position", R"(<layout name="kept" x="0"/>)"},

@@ -110,7 +110,7 @@ int labelWidth(const Element& label) {
     if (label.widthMode == XC_LAYOUT_SIZE_FIXED) return label.fixedSize.cx;
     int width = textWidth(label.text) + 2 * textMargin;
     if (const Element* close = label.children.empty() ? nullptr : elementOf(label.children.front()))
-        width += close->fixedSize.cx + closeButtonMargin;
+        width += wantedSize(*close, true) + closeButtonMargin;
     return std::max(width, int(label.minSize.cx));
 }
 
@@ -134,20 +134,24 @@ void layOutTabBar(TabBar& bar) {
         int labelSize = bar.tile ? tiled / count + (i < tiled % count ? 1 : 0) : labelWidth(label);
         label.rect = {x, box.top, x + labelSize, box.bottom};
         if (Element* close = label.children.empty() ? nullptr : elementOf(label.children.front())) {
-            int closeTop = (box.bottom - box.top - close->fixedSize.cy) / 2;
-            int closeLeft = labelSize - close->fixedSize.cx - closeButtonMargin;
-            place(*close, {closeLeft, closeTop, closeLeft + close->fixedSize.cx, closeTop + close->fixedSize.cy});
+            int closeWidth = wantedSize(*close, true), closeHeight = wantedSize(*close, false);
+            int closeTop = (box.bottom - box.top - closeHeight) / 2;
+            int closeLeft = labelSize - closeWidth - closeButtonMargin;
+            place(*close, {closeLeft, closeTop, closeLeft + closeWidth, closeTop + closeHeight});
         }
         x += labelSize + spacing;
     }
 }
 
-// The thumb sits at the start of the track, centred across it.
+// The thumb sits at the start of the track, centred across it (or as high as the track).
 void layOutSliderBar(SliderBar& bar) {
     Element* thumb = elementOf(bar.thumb);
     if (!thumb) return;
-    int top = (bar.rect.bottom - bar.rect.top - thumb->fixedSize.cy) / 2;
-    place(*thumb, {0, top, thumb->fixedSize.cx, top + thumb->fixedSize.cy});
+    int track = bar.rect.bottom - bar.rect.top;
+    int width = wantedSize(*thumb, true);
+    int height = thumb->heightMode == XC_LAYOUT_SIZE_FILL ? track : wantedSize(*thumb, false);
+    int top = (track - height) / 2;
+    place(*thumb, {0, top, width, top + height});
 }
 
 // Docked: a caption bar with the caption buttons at its right, its view and
@@ -159,9 +163,10 @@ void layOutPane(Pane& pane) {
     for (HELE handle : pane.captionButtons) {
         Element* button = elementOf(handle);
         if (!button) continue;
-        int top = std::max((caption - int(button->fixedSize.cy)) / 2, 0);
-        place(*button, {right - button->fixedSize.cx, top, right, top + button->fixedSize.cy});
-        right -= button->fixedSize.cx + captionButtonGap;
+        int width = wantedSize(*button, true), height = wantedSize(*button, false);
+        int top = std::max((caption - height) / 2, 0);
+        place(*button, {right - width, top, right, top + height});
+        right -= width + captionButtonGap;
     }
     std::vector<HELE> rest;
     for (HELE child : pane.children)
