@@ -18,7 +18,7 @@ std::vector<HELE>* childListOf(HXCGUI parent) {
     return nullptr;
 }
 
-// Elements created from layout files, in the order they were made.
+// Named elements (those of layout files), in the order they got their names.
 std::vector<HELE>& namedElements() {
     static auto* list = new std::vector<HELE>;
     return *list;
@@ -126,7 +126,7 @@ TOOLKIT_API HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
     return addObject(std::move(image));
 }
 
-// Layouts
+// Names
 
 TOOLKIT_API HXCGUI WINAPI XC_GetObjectByName(const WCHAR* name) { return elementNamed(textOf(name)); }
 
@@ -265,15 +265,6 @@ TOOLKIT_API void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE
     e->dragBoundSpace = space;
 }
 
-// A width or height set makes the element that size in its layout.
-TOOLKIT_API void WINAPI XEle_SetWidth(HELE element, int width) {
-    XEle_SetLayoutWidth(requireElement(element, "XEle_SetWidth") ? element : nullptr, XC_LAYOUT_SIZE_FIXED, width);
-}
-
-TOOLKIT_API void WINAPI XEle_SetHeight(HELE element, int height) {
-    XEle_SetLayoutHeight(requireElement(element, "XEle_SetHeight") ? element : nullptr, XC_LAYOUT_SIZE_FIXED, height);
-}
-
 TOOLKIT_API int WINAPI XEle_GetWidth(HELE element) {
     Element* e = elementOf(element);
     return e ? e->rect.right - e->rect.left : 0;
@@ -384,6 +375,15 @@ TOOLKIT_API void WINAPI XEle_SetLayoutWidth(HXCGUI element, int mode, int width)
 
 TOOLKIT_API void WINAPI XEle_SetLayoutHeight(HXCGUI element, int mode, int height) {
     setLayoutSize(element, mode, height, false, "XEle_SetLayoutHeight");
+}
+
+// A width or height set makes the element that size in its layout.
+TOOLKIT_API void WINAPI XEle_SetWidth(HELE element, int width) {
+    setLayoutSize(element, XC_LAYOUT_SIZE_FIXED, width, true, "XEle_SetWidth");
+}
+
+TOOLKIT_API void WINAPI XEle_SetHeight(HELE element, int height) {
+    setLayoutSize(element, XC_LAYOUT_SIZE_FIXED, height, false, "XEle_SetHeight");
 }
 
 TOOLKIT_API HELE WINAPI XLayout_Create(int x, int y, int width, int height, HXCGUI parent) {
