@@ -2,12 +2,13 @@
 // children with padding, spacing and alignment; hidden children; new sizes
 // and settings laid out again; tab bars; layout files that break the format;
 // the frame's areas, docked pane groups, the host window on the code view,
-// and a floating pane.
+// a floating pane, and the snapshot's account of the frame's places.
 #include <xcgui.h>
 
 #include <filesystem>
 #include <map>
 
+#include "snapshot.h"
 #include "support/shell_test.h"
 
 using namespace trvsim;
@@ -331,4 +332,26 @@ TEST_F(ShellTest, AFloatingPaneFillsItsWindowAndGoesBackToItsGroup) {
     xc::userCloseWindow(floating);
     EXPECT_EQ(placeOf(watch), "331,368 - 993,664");
     EXPECT_EQ(placeOf(u"variableList"), "331,418 - 993,664");
+}
+
+TEST_F(ShellTest, TheSnapshotTellsWhereTheFramesAreasLie) {
+    xc::userSelectPaneTab(pane(u"调试输出"));
+    Snapshot snapshot = takeSnapshot(*ide);
+    const Snapshot* layout = snapshot.find("frame layout");
+    ASSERT_NE(layout, nullptr);
+    std::vector<std::string> names;
+    for (const Snapshot& item : layout->items) names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"top area", "bottom area", "left area", "right area", "menu bar",
+                                               "tool bar 0", "tool bar 1", "central view", "code page tab bar",
+                                               "code view", "host window", "pane groups"}));
+    EXPECT_EQ(layout->find("left area")->text, "0,97 - 7,688 (7 x 591)");
+    EXPECT_EQ(layout->find("code view")->text, "331,149 - 977,348 (646 x 199)");
+    const std::vector<Snapshot>& groups = layout->find("pane groups")->items;
+    ASSERT_EQ(groups.size(), 3u);
+    EXPECT_EQ(groups[1].find("place")->text, "hidden");  // the right group's only pane is hidden
+    EXPECT_EQ(groups[2].find("place")->text, "331,368 - 993,688 (662 x 320)");
+    EXPECT_EQ(groups[2].find("front pane")->text,
+              reinterpret_cast<const char*>(u8"调试输出: 331,368 - 993,664 (662 x 296)"));
+    EXPECT_EQ(groups[2].find("tab bar")->text, "331,664 - 993,688 (662 x 24)");
+    EXPECT_NE(renderJson(snapshot).find(R"x("frame layout":{"top area":"0,0 - 1000,97 (1000 x 97)",)x"), std::string::npos);
 }
