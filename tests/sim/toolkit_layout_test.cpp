@@ -94,6 +94,15 @@ TEST_F(ToolkitLayoutTest, AFlowGivesFixedFittingAndFillingChildrenTheirPlaces) {
               </layout>
             </layout>)",
          {{u"row", "111,0 - 188,16"}, {u"a", "113,2 - 143,12"}, {u"b", "146,2 - 186,14"}}},
+        {"children docked to a side take it first, in order, spacing apart; the flow gets the rest",
+         R"(<layout width="fill" height="fill" flow="horizontal" spacing="2">
+              <element name="top" width="fill" height="20" dock="top"/>
+              <element name="flowing" width="fill" height="fill"/>
+              <element name="right" width="40" height="fill" dock="right"/>
+              <element name="bottom" width="100" height="10" dock="bottom"/>
+            </layout>)",
+         {{u"top", "0,0 - 300,20"}, {u"right", "260,22 - 300,200"}, {u"bottom", "0,190 - 100,200"},
+          {u"flowing", "0,22 - 258,188"}}},
         {"a fixed root keeps its size",
          R"(<element name="root" width="120" height="80"><element name="inner" width="fill" height="fill"/></element>)",
          {{u"root", "0,0 - 120,80"}, {u"inner", "0,0 - 120,80"}}},
@@ -222,6 +231,7 @@ TEST_F(ToolkitLayoutTest, ALayoutFileOutsideTheFormatLoadsNothing) {
         {"padding for two sides", R"(<layout name="kept" padding="1,2"/>)"},
         {"spacing that is no number", R"(<layout name="kept" spacing="wide"/>)"},
         {"an alignment of the other axis", R"(<layout name="kept" halign="top"/>)"},
+        {"a side that is none", R"(<layout name="kept" dock="middle"/>)"},
         {"an unknown element deep down", R"(<layout name="kept"><layout name="inner"><widget/></layout></layout>)"},
         {"an unknown attribute deep down", R"(<layout name="kept"><button name="inner" colour="red"/></layout>)"},
     };
@@ -303,6 +313,10 @@ TEST_F(ShellTest, ANewFrameSizeBringsTheHostWindowOntoTheCodeView) {
     EXPECT_EQ(GetAncestor(ide->mainWindow(), GA_PARENT), frame()->hwnd);
     EXPECT_EQ(text({host.left - origin.left, host.top - origin.top, host.right - origin.left, host.bottom - origin.top}),
               "331,149 - 1177,428");
+    EXPECT_EQ(placeOf(u"winClose"), "1160,0 - 1200,32");
+    MoveWindow(frame()->hwnd, 0, 0, 600, 600, TRUE);  // the smallest the plug-in allows
+    EXPECT_EQ(placeOf(u"winClose"), "560,0 - 600,32");  // the caption buttons keep to the right edge
+    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 577,228");
 }
 
 TEST_F(ShellTest, AShownRightPaneTakesItsSideOfTheFrame) {

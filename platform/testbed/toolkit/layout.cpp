@@ -74,11 +74,59 @@ int alignedOffset(LayoutAlign align, int room) {
     return align == LayoutAlign::Centre ? room / 2 : align == LayoutAlign::End ? room : 0;
 }
 
+// Takes `size` off the `side` (XC_PANE_ALIGN_*) of `body`, `gap` apart from
+// what remains, and gives back the part taken.
+RECT takeSide(RECT& body, int side, int size, int gap) {
+    bool across = side == XC_PANE_ALIGN_LEFT || side == XC_PANE_ALIGN_RIGHT;
+    size = std::clamp(size, 0, std::max(spanOf(body, across), 0));
+    int gone = std::min(size + gap, std::max(spanOf(body, across), 0));
+    RECT taken = body;
+    switch (side) {
+        case XC_PANE_ALIGN_LEFT: taken.right = body.left + size; body.left += gone; break;
+        case XC_PANE_ALIGN_RIGHT: taken.left = body.right - size; body.right -= gone; break;
+        case XC_PANE_ALIGN_TOP: taken.bottom = body.top + size; body.top += gone; break;
+        default: taken.top = body.bottom - size; body.bottom -= gone; break;
+    }
+    return taken;
+}
+
+// Sizes a child on both axes for a box `breadth` wide across `along`: its
+// wanted size, or the whole breadth when it fills across.
+int sizeAcross(const Element& c, bool along, int breadth) {
+    return modeOf(c, !along) == XC_LAYOUT_SIZE_FILL ? std::max(breadth, minimumOf(c, !along)) : wantedSize(c, !along);
+}
+
+// Lays out the children docked to a side of `box` in turn, each taking its
+// size off what remains (`space` apart); gives back the others.
+std::vector<HELE> dockChildren(const std::vector<HELE>& children, RECT& box, const Element& settings) {
+    std::vector<HELE> flowing;
+    for (HELE child : children) {
+        Element* c = elementOf(child);
+        if (!c) continue;
+        if (c->dockSide < 0 || !c->visible) {
+            flowing.push_back(child);  // a hidden docked child sits in the flow, taking no place
+            continue;
+        }
+        bool along = c->dockSide == XC_PANE_ALIGN_LEFT || c->dockSide == XC_PANE_ALIGN_RIGHT;
+        int size = modeOf(*c, along) == XC_LAYOUT_SIZE_FILL ? spanOf(box, along) : wantedSize(*c, along);
+        RECT area = takeSide(box, c->dockSide, size, settings.space);
+        int breadth = std::max(spanOf(area, !along), 0);
+        int across = sizeAcross(*c, along, breadth);
+        int acrossAt = startOf(area, !along) + alignedOffset(alignOf(settings, !along), breadth - across);
+        place(*c, along ? RECT{area.left, acrossAt, area.right, acrossAt + across}
+                        : RECT{acrossAt, area.top, acrossAt + across, area.bottom});
+    }
+    return flowing;
+}
+
 // Lays `children` out in `box` (in the coordinates of `settings`' element)
-// with the flow, spacing and alignment of `settings`.
-void flow(const std::vector<HELE>& children, const RECT& box, const Element& settings) {
+// with the flow, spacing and alignment of `settings`: first those docked to
+// its sides, then the others in a run through what remains.
+void flow(const std::vector<HELE>& allChildren, const RECT& wholeBox, const Element& settings) {
+    RECT box = wholeBox;
+    std::vector<HELE> children = dockChildren(allChildren, box, settings);
     bool along = settings.horizontalFlow;
-    int span = spanOf(box, along), breadth = spanOf(box, !along);
+    int span = spanOf(box, along), breadth = std::max(spanOf(box, !along), 0);  // none in a box too small
     int taken = 0, fills = 0, shown = 0;
     for (HELE child : children) {
         const Element* c = elementOf(child);
@@ -96,8 +144,7 @@ void flow(const std::vector<HELE>& children, const RECT& box, const Element& set
         bool fillsAlong = modeOf(*c, along) == XC_LAYOUT_SIZE_FILL;
         int size = wantedSize(*c, along);
         if (fillsAlong && c->visible) size += share + (extra-- > 0 ? 1 : 0);
-        int across = modeOf(*c, !along) == XC_LAYOUT_SIZE_FILL ? std::max(breadth, minimumOf(*c, !along))
-                                                               : wantedSize(*c, !along);
+        int across = sizeAcross(*c, along, breadth);
         int acrossAt = startOf(box, !along) + alignedOffset(alignOf(settings, !along), breadth - across);
         place(*c, along ? RECT{cursor, acrossAt, cursor + size, acrossAt + across}
                         : RECT{acrossAt, cursor, acrossAt + across, cursor + size});
@@ -190,22 +237,6 @@ void placeEmpty(HELE handle) {
     if (Element* e = elementOf(handle)) place(*e, {0, 0, 0, 0});
 }
 
-// Takes `size` off the `dock` side of `body` (a split bar apart from what
-// remains) and gives back the part taken.
-RECT takeSide(RECT& body, int dock, int size) {
-    bool across = dock == XC_PANE_ALIGN_LEFT || dock == XC_PANE_ALIGN_RIGHT;
-    size = std::clamp(size, 0, spanOf(body, across));
-    int gone = std::min(size + paneSplitBarSize, spanOf(body, across));
-    RECT taken = body;
-    switch (dock) {
-        case XC_PANE_ALIGN_LEFT: taken.right = body.left + size; body.left += gone; break;
-        case XC_PANE_ALIGN_RIGHT: taken.left = body.right - size; body.right -= gone; break;
-        case XC_PANE_ALIGN_TOP: taken.bottom = body.top + size; body.top += gone; break;
-        default: taken.top = body.bottom - size; body.bottom -= gone; break;
-    }
-    return taken;
-}
-
 // The frame's docked groups take their sides of the body in docking order;
 // a group none of whose panes is shown takes no place.
 void layOutPaneGroups(HWINDOW frame, RECT& body) {
@@ -225,7 +256,7 @@ void layOutPaneGroups(HWINDOW frame, RECT& body) {
         }
         const Element& first = *elementOf(*shown);
         bool across = group.dock == XC_PANE_ALIGN_LEFT || group.dock == XC_PANE_ALIGN_RIGHT;
-        RECT area = takeSide(body, group.dock, across ? first.fixedSize.cx : first.fixedSize.cy);
+        RECT area = takeSide(body, group.dock, across ? first.fixedSize.cx : first.fixedSize.cy, paneSplitBarSize);
         int tabsTop = std::max(area.bottom - paneTabBarHeight, area.top);
         for (HELE tabs : {group.tabStrip, group.tabBar})
             if (Element* e = elementOf(tabs)) place(*e, {area.left, tabsTop, area.right, area.bottom});

@@ -13,14 +13,16 @@
 // pane fills its window's body. Every other child of a window flows top to
 // bottom through the body.
 //
-// Inside an element its children flow in its direction (top to bottom unless
-// it flows horizontally) within its border and padding, `space` apart. Each
-// child is fixed (its own size), fits its content (auto) or fills: the fill
-// children share what the others leave on the flow's axis, and take the whole
-// breadth across it. Children that leave room sit where the element's
-// alignment on that axis puts them. Hidden children take no place. Tool bars
-// and menu bars flow left to right, centred across; tab bars line their
-// labels up left to right, each as wide as its text (or all alike when tiled).
+// Inside an element, within its border and padding, the children docked to
+// one of its sides take their places there first, in order; the others flow
+// in its direction (top to bottom unless it flows horizontally) through what
+// remains, `space` apart. Each child is fixed (its own size), fits its content
+// (auto) or fills: the fill children share what the others leave on the
+// flow's axis, and take the whole breadth across it. Children that leave room
+// sit where the element's alignment on that axis puts them. Hidden children
+// take no place. Tool bars and menu bars flow left to right, centred across;
+// tab bars line their labels up left to right, each as wide as its text (or
+// all alike when tiled).
 #pragma once
 
 #include "toolkit_state.h"

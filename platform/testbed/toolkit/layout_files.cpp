@@ -17,6 +17,9 @@
 //   halign="left|center|right" where children that leave room sit on each
 //   valign="top|center|bottom"   axis (default left and top; tool bars and
 //                                menu bars centre vertically)
+//   dock="left|top|right|bottom" keeps it out of its parent's flow: it takes
+//                                its size off that side of the parent first
+//                                (spacing apart), the flow gets the rest
 // Any other tag, attribute or value fails the whole load: nothing of the file
 // is kept, and the reason goes to standard error.
 #include <cstdio>
@@ -95,6 +98,19 @@ bool parseAlign(const std::string& text, const char* start, const char* end, Lay
     return true;
 }
 
+bool parseDock(const std::string& text, int& side) {
+    static const std::pair<const char*, int> sides[] = {{"left", XC_PANE_ALIGN_LEFT},
+                                                         {"top", XC_PANE_ALIGN_TOP},
+                                                         {"right", XC_PANE_ALIGN_RIGHT},
+                                                         {"bottom", XC_PANE_ALIGN_BOTTOM}};
+    for (auto& [name, value] : sides)
+        if (text == name) {
+            side = value;
+            return true;
+        }
+    return false;
+}
+
 // Sets what one attribute says; false when the attribute or its value is not of the format.
 bool applyAttribute(Element& e, const pugi::xml_attribute& attribute) {
     std::string name = attribute.name(), value = attribute.value();
@@ -109,6 +125,7 @@ bool applyAttribute(Element& e, const pugi::xml_attribute& attribute) {
     else if (name == "spacing") return parseNumber(value, e.space);
     else if (name == "halign") return parseAlign(value, "left", "right", e.alignH);
     else if (name == "valign") return parseAlign(value, "top", "bottom", e.alignV);
+    else if (name == "dock") return parseDock(value, e.dockSide);
     else return false;
     return true;
 }

@@ -88,6 +88,8 @@ struct Element : Object {
     // How the layout sizes it in its parent (XC_LAYOUT_SIZE_*), and its size when fixed.
     int widthMode = XC_LAYOUT_SIZE_FIXED, heightMode = XC_LAYOUT_SIZE_FIXED;
     SIZE fixedSize{};
+    // The side of its parent it is docked to, out of the flow (XC_PANE_ALIGN_*; -1: none).
+    int dockSide = -1;
     // How it lays out its children: the direction they flow in, the space
     // between them, and where they sit when they leave room on either axis.
     bool horizontalFlow = false;
