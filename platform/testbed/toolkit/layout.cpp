@@ -35,7 +35,8 @@ int insetsOf(const Element& e, bool horizontal) {
 
 int wantedSize(const Element& e, bool horizontal);
 
-// What an element's content needs on an axis: its children's flow, or its text.
+// What an element's content needs on an axis: its children's flow (docked
+// children counted as flowing ones), or its text.
 int contentSize(const Element& e, bool horizontal) {
     int total = 0, shown = 0;
     for (HELE child : e.children) {
@@ -90,7 +91,7 @@ RECT takeSide(RECT& body, int side, int size, int gap) {
     return taken;
 }
 
-// Sizes a child on both axes for a box `breadth` wide across `along`: its
+// A child's size across a flow along `along` in a box `breadth` wide: its
 // wanted size, or the whole breadth when it fills across.
 int sizeAcross(const Element& c, bool along, int breadth) {
     return modeOf(c, !along) == XC_LAYOUT_SIZE_FILL ? std::max(breadth, minimumOf(c, !along)) : wantedSize(c, !along);
