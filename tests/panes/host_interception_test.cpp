@@ -78,9 +78,9 @@ protected:
     void SetUp() override {
         InterceptionTest::SetUp();
         writeHostFile(folder + "/mirrors.xml",
-                      "<layout name=\"mirrors\" x=\"0\" y=\"0\" width=\"200\" height=\"60\">"
-                      "<combobox name=\"CtrlComboBox\" x=\"0\" y=\"0\" width=\"200\" height=\"24\"/>"
-                      "<combobox name=\"CtrlEventComboBox\" x=\"0\" y=\"30\" width=\"200\" height=\"24\"/>"
+                      "<layout name=\"mirrors\" width=\"200\" height=\"60\" spacing=\"6\">"
+                      "<combobox name=\"CtrlComboBox\" width=\"200\" height=\"24\"/>"
+                      "<combobox name=\"CtrlEventComboBox\" width=\"200\" height=\"24\"/>"
                       "</layout>");
         ASSERT_NE(XC_LoadLayout(u"mirrors.xml", frame()->handle), nullptr);
     }

@@ -51,9 +51,9 @@ class ScrollViewTest : public ShellTest {};
 
 TEST_F(ScrollViewTest, TheLookKeepsThePaddingsAndShowsTheHorizontalBarOnlyForEdits) {
     writeHostFile(folder + "/views.xml",
-                  "<layout name=\"views\" x=\"0\" y=\"0\" width=\"200\" height=\"200\">"
-                  "<edit name=\"someEdit\" x=\"0\" y=\"0\" width=\"200\" height=\"100\"/>"
-                  "<list name=\"someList\" x=\"0\" y=\"100\" width=\"200\" height=\"100\"/>"
+                  "<layout name=\"views\" width=\"200\" height=\"200\">"
+                  "<edit name=\"someEdit\" width=\"200\" height=\"100\"/>"
+                  "<list name=\"someList\" width=\"200\" height=\"100\"/>"
                   "</layout>");
     ASSERT_NE(XC_LoadLayout(u"views.xml", frame()->handle), nullptr);
     for (auto [name, horizontal] : {std::pair{u"someEdit", true}, std::pair{u"someList", false}}) {

@@ -177,6 +177,61 @@ void framePart(Snapshot& root) {
         toolBarPart(bars, name);
 }
 
+// A rectangle as "left,top - right,bottom (width x height)".
+std::string placeText(const RECT& r) {
+    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) + "," +
+           std::to_string(r.bottom) + " (" + std::to_string(r.right - r.left) + " x " +
+           std::to_string(r.bottom - r.top) + ")";
+}
+
+// Where an element lies in its window's client area, or that it is not drawn.
+std::string elementPlace(HELE element) {
+    if (!xc::elementOf(element)) return "none";
+    RECT r{};
+    XEle_GetWndClientRect(element, &r);
+    return xc::shownInWindow(element) ? placeText(r) : "hidden";
+}
+
+// Where the frame's main areas and the host main window lie, in the frame's
+// client coordinates.
+void frameLayoutPart(Snapshot& root, const SimIde& ide) {
+    xc::WindowObject* frame = shellFrame();
+    if (!frame) return;
+    Snapshot& part = root.object("frame layout");
+    const char* areas[] = {"top area", "bottom area", "left area", "right area"};
+    for (int i = 0; i < 4; ++i) part.add(areas[i], elementPlace(frame->bound[i]));
+    const std::pair<const char*, const char*> named[] = {
+        {"menu bar", "winMainTopMenu"}, {"tool bar 0", "winToolBar0"}, {"tool bar 1", "winToolBar1"}};
+    for (auto [title, name] : named) part.add(title, elementPlace(xc::elementNamed(ascii(name))));
+    part.add("central view", elementPlace(frame->view));
+    part.add("code page tab bar", elementPlace(xc::elementNamed(ascii("codePageTab"))));
+    part.add("code view", elementPlace(xc::elementNamed(ascii("eCodeView"))));
+    RECT host{}, origin{};
+    GetWindowRect(ide.mainWindow(), &host);
+    GetWindowRect(frame->hwnd, &origin);
+    host = {host.left - origin.left, host.top - origin.top, host.right - origin.left, host.bottom - origin.top};
+    part.add("host window", GetAncestor(ide.mainWindow(), GA_PARENT) == frame->hwnd ? placeText(host)
+                                                                                           : std::string("elsewhere"));
+    Snapshot& groups = part.list("pane groups");
+    const char* docks[] = {"left", "top", "right", "bottom"};
+    for (auto& group : xc::toolkit().paneGroups) {
+        if (group.frame != frame->handle) continue;
+        Snapshot& entry = groups.object("");
+        entry.add("dock", std::string(docks[group.dock]));
+        RECT place{};
+        XEle_GetWndClientRect(group.front, &place);
+        if (xc::elementOf(group.tabBar)) {
+            RECT tabs{};
+            XEle_GetWndClientRect(group.tabBar, &tabs);
+            place.bottom = tabs.bottom;
+        }
+        bool shown = xc::shownInWindow(group.front);
+        entry.add("place", shown ? placeText(place) : std::string("hidden"));
+        entry.add("front pane", utf8(xc::elementOf(group.front)->text) + ": " + elementPlace(group.front));
+        if (group.tabBar) entry.add("tab bar", elementPlace(group.tabBar));
+    }
+}
+
 // Which of the menu bar buttons' four looks a button has.
 std::string menuButtonLook(const WString& look) {
     if (look.empty()) return "no look";
@@ -563,6 +618,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     hostPart(root, ide);
     toolkitPart(root);
     framePart(root);
+    frameLayoutPart(root, ide);
     menuBarPart(root);
     codePagesPart(root, ide);
     panesPart(root);

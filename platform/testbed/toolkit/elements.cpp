@@ -1,11 +1,9 @@
 // Elements of the toolkit stand-in: the element tree, their looks, sizes,
 // borders and states, buttons, tool bars, combo boxes, shapes, the
-// background manager, event registration and layouts loaded from our XML.
+// background manager and event registration.
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
-
-#include <pugixml.hpp>
 
 #include "../testbed_control.h"
 #include "toolkit_internal.h"
@@ -20,7 +18,7 @@ std::vector<HELE>* childListOf(HXCGUI parent) {
     return nullptr;
 }
 
-// Elements created from layout files, in the order they were made.
+// Named elements (those of layout files), in the order they got their names.
 std::vector<HELE>& namedElements() {
     static auto* list = new std::vector<HELE>;
     return *list;
@@ -40,51 +38,6 @@ HBKM backgroundOf(HXCGUI owner, HXCGUI& slot) {
         slot = addObject(std::move(manager));
     }
     return slot;
-}
-
-int typeOfTag(const std::string& tag) {
-    static const std::pair<const char*, int> tags[] = {
-        {"element", XC_ELE},       {"layout", XC_LAYOUT},       {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
-        {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},           {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
-        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX}, {"menubar", XC_MENUBAR},
-        {"sliderbar", XC_SLIDERBAR},
-    };
-    for (auto& [name, type] : tags)
-        if (tag == name) return type;
-    return XC_ERROR;
-}
-
-WString attributeText(const pugi::xml_node& node, const char* name) {
-    return gbkToUtf16(utf8ToGbk(node.attribute(name).value()));
-}
-
-// Creates the element of one layout node and its children; nullptr when the
-// node is not an element the toolkit knows.
-HELE loadNode(const pugi::xml_node& node, HXCGUI parent) {
-    int type = typeOfTag(node.name());
-    if (type == XC_ERROR) return nullptr;
-    int x = node.attribute("x").as_int(), y = node.attribute("y").as_int();
-    int width = node.attribute("width").as_int(), height = node.attribute("height").as_int();
-    Element* e;
-    switch (type) {
-        case XC_BUTTON: e = makeElement<Button>(type, x, y, width, height, parent); break;
-        case XC_COMBOBOX: e = makeElement<ComboBox>(type, x, y, width, height, parent); break;
-        case XC_TABBAR: e = makeTabBar(x, y, width, height, parent); break;
-        case XC_EDIT: e = makeElement<Edit>(type, x, y, width, height, parent); break;
-        case XC_SCROLLBAR: e = makeElement<ScrollBar>(type, x, y, width, height, parent); break;
-        case XC_LIST: e = makeElement<List>(type, x, y, width, height, parent); break;
-        case XC_LISTBOX: e = makeElement<ListBox>(type, x, y, width, height, parent); break;
-        case XC_MENUBAR: e = makeElement<MenuBar>(type, x, y, width, height, parent); break;
-        case XC_SLIDERBAR: e = makeSliderBar(x, y, width, height, parent); break;
-        default: e = makeElement<Element>(type, x, y, width, height, parent); break;
-    }
-    e->name = attributeText(node, "name");
-    e->text = attributeText(node, "text");
-    HELE handle = e->handle;
-    if (!e->name.empty()) namedElements().push_back(handle);
-    for (pugi::xml_node child : node.children())
-        if (!loadNode(child, handle)) return nullptr;
-    return handle;
 }
 
 }  // namespace
@@ -136,6 +89,13 @@ HWINDOW windowOfElement(HXCGUI element) {
     return windowOf(at) ? at : nullptr;
 }
 
+void nameElement(Element& element, const WString& name) {
+    element.name = name;
+    auto& named = namedElements();
+    if (!name.empty() && std::find(named.begin(), named.end(), element.handle) == named.end())
+        named.push_back(element.handle);
+}
+
 TOOLKIT_API HELE elementNamed(const WString& name) {
     for (HELE handle : namedElements())
         if (Element* e = elementOf(handle); e && e->name == name) return handle;
@@ -166,19 +126,7 @@ TOOLKIT_API HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
     return addObject(std::move(image));
 }
 
-// Layouts
-
-TOOLKIT_API HXCGUI WINAPI XC_LoadLayout(const WCHAR* fileName, HXCGUI parent) {
-    requireInitialised("XC_LoadLayout");
-    pugi::xml_document document;
-    if (!readXmlFile(fileName, document)) return nullptr;
-    pugi::xml_node root = document.first_child();
-    if (!root || root.next_sibling()) return nullptr;
-    HELE made = loadNode(root, parent);
-    if (!made) return nullptr;
-    toolkit().layoutsLoaded.push_back(textOf(fileName));
-    return made;
-}
+// Names
 
 TOOLKIT_API HXCGUI WINAPI XC_GetObjectByName(const WCHAR* name) { return elementNamed(textOf(name)); }
 
@@ -257,7 +205,9 @@ TOOLKIT_API int WINAPI XBkM_SetBkInfo(HBKM manager, const WCHAR* text) {
 
 TOOLKIT_API HELE WINAPI XEle_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XEle_Create");
-    return makeElement<Element>(XC_ELE, x, y, width, height, parent)->handle;
+    HELE made = makeElement<Element>(XC_ELE, x, y, width, height, parent)->handle;
+    layOutAround(made);
+    return made;
 }
 
 TOOLKIT_API void WINAPI XEle_SetToolTip(HELE element, const WCHAR* text) {
@@ -277,7 +227,10 @@ TOOLKIT_API void WINAPI XEle_SetTextColor(HELE element, COLORREF colour, BYTE al
 }
 
 TOOLKIT_API void WINAPI XEle_SetPadding(HELE element, int left, int top, int right, int bottom) {
-    if (Element* e = requireElement(element, "XEle_SetPadding")) e->padding = {left, top, right, bottom};
+    if (Element* e = requireElement(element, "XEle_SetPadding")) {
+        e->padding = {left, top, right, bottom};
+        layOutAround(element);
+    }
 }
 
 TOOLKIT_API void WINAPI XEle_GetPadding(HELE element, XCPaddingSize* padding) {
@@ -286,11 +239,17 @@ TOOLKIT_API void WINAPI XEle_GetPadding(HELE element, XCPaddingSize* padding) {
 }
 
 TOOLKIT_API void WINAPI XEle_SetBorderSize(HELE element, int left, int top, int right, int bottom) {
-    if (Element* e = requireElement(element, "XEle_SetBorderSize")) e->border = {left, top, right, bottom};
+    if (Element* e = requireElement(element, "XEle_SetBorderSize")) {
+        e->border = {left, top, right, bottom};
+        layOutAround(element);
+    }
 }
 
 TOOLKIT_API void WINAPI XEle_SetMinSize(HELE element, int width, int height) {
-    if (Element* e = requireElement(element, "XEle_SetMinSize")) e->minSize = {width, height};
+    if (Element* e = requireElement(element, "XEle_SetMinSize")) {
+        e->minSize = {width, height};
+        layOutAround(element);
+    }
 }
 
 TOOLKIT_API void WINAPI XEle_SetDragBorder(HELE element, int borders) {
@@ -304,14 +263,6 @@ TOOLKIT_API void WINAPI XEle_SetDragBorderBindEle(HELE element, int border, HELE
     e->dragBoundBorder = border;
     e->dragBound = bound;
     e->dragBoundSpace = space;
-}
-
-TOOLKIT_API void WINAPI XEle_SetWidth(HELE element, int width) {
-    if (Element* e = requireElement(element, "XEle_SetWidth")) e->rect.right = e->rect.left + width;
-}
-
-TOOLKIT_API void WINAPI XEle_SetHeight(HELE element, int height) {
-    if (Element* e = requireElement(element, "XEle_SetHeight")) e->rect.bottom = e->rect.top + height;
 }
 
 TOOLKIT_API int WINAPI XEle_GetWidth(HELE element) {
@@ -333,7 +284,10 @@ TOOLKIT_API void WINAPI XEle_Enable(HELE element, BOOL enable) {
 }
 
 TOOLKIT_API void WINAPI XEle_ShowEle(HELE element, BOOL show) {
-    if (Element* e = requireElement(element, "XEle_ShowEle")) e->visible = show;
+    if (Element* e = requireElement(element, "XEle_ShowEle"); e && e->visible != bool(show)) {
+        e->visible = show;
+        layOutAround(element);
+    }
 }
 
 TOOLKIT_API void WINAPI XEle_EnableCSS(HELE element, BOOL enable) {
@@ -357,7 +311,7 @@ TOOLKIT_API void WINAPI XEle_AdjustLayout(HELE element) {
     Element* e = elementOf(element);
     if (!e) return;
     ++e->layoutAdjustments;
-    if (MenuBar* bar = elementAs<MenuBar>(element, XC_MENUBAR)) layOutMenuBar(*bar);
+    layOutAround(element);
 }
 
 // The element's rectangle in the client coordinates of its window.
@@ -395,41 +349,83 @@ TOOLKIT_API HXCGUI WINAPI XEle_GetChildByIndex(HELE element, int index) {
     return elementOf(element) ? childAt(element, index) : nullptr;
 }
 
-TOOLKIT_API void WINAPI XEle_SetLayoutWidth(HXCGUI element, int mode, int width) {
-    if (Element* e = requireElement(element, "XEle_SetLayoutWidth")) {
-        e->widthMode = mode;
-        if (mode == XC_LAYOUT_SIZE_FIXED) e->rect.right = e->rect.left + width;
+namespace {
+
+// Sets how the layout sizes an element on one axis; an element outside any
+// window takes a fixed size at once, as no window lays it out.
+void setLayoutSize(HXCGUI element, int mode, int size, bool horizontal, const char* function) {
+    Element* e = requireElement(element, function);
+    if (!e) return;
+    if (mode != XC_LAYOUT_SIZE_FIXED && mode != XC_LAYOUT_SIZE_FILL && mode != XC_LAYOUT_SIZE_AUTO)
+        fail((std::string(function) + " with an unknown size mode " + std::to_string(mode)).c_str());
+    (horizontal ? e->widthMode : e->heightMode) = mode;
+    if (mode == XC_LAYOUT_SIZE_FIXED) {
+        (horizontal ? e->fixedSize.cx : e->fixedSize.cy) = size;
+        if (!windowOfElement(element))
+            (horizontal ? e->rect.right : e->rect.bottom) = (horizontal ? e->rect.left : e->rect.top) + size;
     }
+    layOutAround(element);
+}
+
+}  // namespace
+
+TOOLKIT_API void WINAPI XEle_SetLayoutWidth(HXCGUI element, int mode, int width) {
+    setLayoutSize(element, mode, width, true, "XEle_SetLayoutWidth");
 }
 
 TOOLKIT_API void WINAPI XEle_SetLayoutHeight(HXCGUI element, int mode, int height) {
-    if (Element* e = requireElement(element, "XEle_SetLayoutHeight")) {
-        e->heightMode = mode;
-        if (mode == XC_LAYOUT_SIZE_FIXED) e->rect.bottom = e->rect.top + height;
-    }
+    setLayoutSize(element, mode, height, false, "XEle_SetLayoutHeight");
+}
+
+// A width or height set makes the element that size in its layout.
+TOOLKIT_API void WINAPI XEle_SetWidth(HELE element, int width) {
+    setLayoutSize(element, XC_LAYOUT_SIZE_FIXED, width, true, "XEle_SetWidth");
+}
+
+TOOLKIT_API void WINAPI XEle_SetHeight(HELE element, int height) {
+    setLayoutSize(element, XC_LAYOUT_SIZE_FIXED, height, false, "XEle_SetHeight");
 }
 
 TOOLKIT_API HELE WINAPI XLayout_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XLayout_Create");
-    return makeElement<Element>(XC_LAYOUT, x, y, width, height, parent)->handle;
+    HELE made = makeElement<Element>(XC_LAYOUT, x, y, width, height, parent)->handle;
+    layOutAround(made);
+    return made;
 }
 
 TOOLKIT_API void WINAPI XLayout_SetSpace(HELE layout, int space) {
-    if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->space = space;
+    if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) {
+        e->space = space;
+        layOutAround(layout);
+    }
 }
 
 TOOLKIT_API void WINAPI XLayout_SetPadding(HELE layout, int left, int top, int right, int bottom) {
-    if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->padding = {left, top, right, bottom};
+    if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) {
+        e->padding = {left, top, right, bottom};
+        layOutAround(layout);
+    }
 }
 
+// The toolkit's alignments: 0 and 1 top, 3 bottom, 4 centre.
 TOOLKIT_API void WINAPI XLayout_SetAlignV(HELE layout, int align) {
-    if (Element* e = elementAs<Element>(layout, XC_LAYOUT)) e->alignV = align;
+    Element* e = elementAs<Element>(layout, XC_LAYOUT);
+    if (!e) return;
+    switch (align) {
+        case 0:
+        case 1: e->alignV = LayoutAlign::Start; break;
+        case 3: e->alignV = LayoutAlign::End; break;
+        case 4: e->alignV = LayoutAlign::Centre; break;
+        default: fail(("XLayout_SetAlignV with an alignment it does not take: " + std::to_string(align)).c_str());
+    }
+    layOutAround(layout);
 }
 
 TOOLKIT_API HXCGUI WINAPI XShapeText_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {
     requireInitialised("XShapeText_Create");
     Element* shape = makeElement<Element>(XC_SHAPE_TEXT, x, y, width, height, parent);
     shape->text = textOf(text);
+    layOutAround(shape->handle);
     return shape->handle;
 }
 
@@ -446,11 +442,16 @@ TOOLKIT_API HELE WINAPI XBtn_Create(int x, int y, int width, int height, const W
     requireInitialised("XBtn_Create");
     Button* button = makeElement<Button>(XC_BUTTON, x, y, width, height, parent);
     button->text = textOf(text);
+    layOutAround(button->handle);
     return button->handle;
 }
 
+// A button that fits its text (a tab label) takes its new width at once.
 TOOLKIT_API void WINAPI XBtn_SetText(HELE button, const WCHAR* text) {
-    if (Button* b = elementAs<Button>(button, XC_BUTTON)) b->text = textOf(text);
+    Button* b = elementAs<Button>(button, XC_BUTTON);
+    if (!b) return;
+    b->text = textOf(text);
+    if (b->widthMode == XC_LAYOUT_SIZE_AUTO) layOutAround(button);
 }
 
 TOOLKIT_API const WCHAR* WINAPI XBtn_GetText(HELE button) {
@@ -496,6 +497,7 @@ TOOLKIT_API int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index)
     Element* bar = elementAs<Element>(toolBar, XC_TOOLBAR);
     if (!bar || !elementOf(element)) return -1;
     attachChild(toolBar, element, index);
+    layOutAround(toolBar);
     auto& children = bar->children;
     return int(std::find(children.begin(), children.end(), element) - children.begin());
 }
@@ -504,7 +506,9 @@ TOOLKIT_API int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index)
 
 TOOLKIT_API HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {
     requireInitialised("XComboBox_Create");
-    return makeElement<ComboBox>(XC_COMBOBOX, x, y, width, height, parent)->handle;
+    HELE made = makeElement<ComboBox>(XC_COMBOBOX, x, y, width, height, parent)->handle;
+    layOutAround(made);
+    return made;
 }
 
 TOOLKIT_API void WINAPI XComboBox_EnableEdit(HELE combo, BOOL enable) {
@@ -594,11 +598,9 @@ TOOLKIT_API bool userPickComboItem(HELE combo, int index) {
 }
 
 TOOLKIT_API void userResizeElement(HELE element, int width, int height) {
-    Element* e = elementOf(element);
-    if (!e) return;
-    e->rect.right = e->rect.left + width;
-    e->rect.bottom = e->rect.top + height;
-    raiseEvent(element, XE_SIZE, nullptr, 0);
+    if (!elementOf(element)) return;
+    XEle_SetLayoutWidth(element, XC_LAYOUT_SIZE_FIXED, width);
+    XEle_SetLayoutHeight(element, XC_LAYOUT_SIZE_FIXED, height);
 }
 
 }  // namespace trvsim::xc

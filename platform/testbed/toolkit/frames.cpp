@@ -1,6 +1,7 @@
 // Windows, frame windows and panes of the toolkit stand-in: window looks and
-// layout, panes docked in groups with their tab strips and tab bars, panes
-// floating in windows of their own.
+// layout settings, panes docked in groups with their tab strips and tab bars,
+// panes floating in windows of their own. Every change to what decides the
+// places of a window's elements lays the window out again.
 #include <algorithm>
 
 #include "../testbed_control.h"
@@ -68,7 +69,9 @@ void rebuildGroup(PaneGroup& group) {
     destroyElement(group.tabBar);
     group.tabStrip = group.tabBar = nullptr;
     if (group.panes.size() >= 2) {
-        group.tabStrip = makeElement<Element>(XC_ELE, 0, 0, 320, 24, group.frame)->handle;
+        Element* strip = makeElement<Element>(XC_ELE, 0, 0, 320, 24, group.frame);
+        strip->horizontalFlow = true;
+        group.tabStrip = strip->handle;
         group.tabBar = makeTabBar(0, 0, 320, 24, group.frame)->handle;
         for (HELE pane : group.panes) {
             makeTab(group.tabStrip, elementOf(pane)->text);
@@ -76,6 +79,7 @@ void rebuildGroup(PaneGroup& group) {
         }
     }
     showFront(group);
+    layOutWindow(group.frame);
 }
 
 TOOLKIT_API PaneGroup* groupOf(HELE pane) {
@@ -96,6 +100,7 @@ TOOLKIT_API void userSelectPaneTab(HELE pane) {
     if (!group || group->front == pane) return;
     group->front = pane;
     showFront(*group);
+    layOutWindow(group->frame);
 }
 
 TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
@@ -108,11 +113,14 @@ TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
     rebuildGroup(*group);
     if (group->panes.empty()) std::erase_if(toolkit().paneGroups, [](const PaneGroup& g) { return g.panes.empty(); });
 
-    HWINDOW floating = createWindow(XC_FLOATWINDOW, 0, 0, "XCGUI_FloatWindow", 100, 100, 320, 260,
-                                    pane->text.c_str(), XWnd_GetHWND(frame));
+    // The window takes the pane's own size.
+    HWINDOW floating = createWindow(XC_FLOATWINDOW, 0, 0, "XCGUI_FloatWindow", 100, 100, pane->fixedSize.cx,
+                                    pane->fixedSize.cy, pane->text.c_str(), XWnd_GetHWND(frame));
     windowOf(floating)->floatingPane = handle;
     pane->floatingWindow = floating;
     attachChild(floating, handle, -1);
+    layOutWindow(floating);
+    layOutWindow(frame);
     raiseEvent(frame, XWM_FLOAT_PANE, nullptr, floating, handle);
     dockChanged(frame);
     return floating;
@@ -171,13 +179,17 @@ TOOLKIT_API void WINAPI XWnd_SetTransparentAlpha(HWINDOW window, BYTE alpha) {
 }
 
 TOOLKIT_API void WINAPI XWnd_SetLayoutSize(HWINDOW window, int left, int top, int right, int bottom) {
-    if (WindowObject* w = windowOf(window)) w->layoutSize = {left, top, right, bottom};
+    if (WindowObject* w = windowOf(window)) {
+        w->layoutSize = {left, top, right, bottom};
+        layOutWindow(window);
+    }
 }
 
 TOOLKIT_API void WINAPI XWnd_BindLayoutEle(HWINDOW window, int position, HELE element) {
     WindowObject* w = windowOf(window);
     if (!w || position < 0 || position > 3) return;
     w->bound[position] = elementOf(element) ? element : nullptr;
+    layOutWindow(window);
 }
 
 TOOLKIT_API void WINAPI XWnd_SetShadowInfo(HWINDOW window, int size, int depth, int angle, BOOL rightAngle,
@@ -186,7 +198,10 @@ TOOLKIT_API void WINAPI XWnd_SetShadowInfo(HWINDOW window, int size, int depth, 
 }
 
 TOOLKIT_API void WINAPI XWnd_AdjustLayout(HWINDOW window) {
-    if (WindowObject* w = windowOf(window)) ++w->layoutAdjustments;
+    if (WindowObject* w = windowOf(window)) {
+        ++w->layoutAdjustments;
+        layOutWindow(window);
+    }
 }
 
 TOOLKIT_API void WINAPI XWnd_RedrawWnd(HWINDOW window, BOOL) {
@@ -212,6 +227,7 @@ TOOLKIT_API void WINAPI XFrameWnd_SetView(HWINDOW frame, HELE view) {
     if (!w || w->type != XC_FRAMEWINDOW || !elementOf(view)) return;
     w->view = view;
     if (elementOf(view)->parent != frame) attachChild(frame, view, -1);
+    layOutWindow(frame);
 }
 
 TOOLKIT_API BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int align) {
@@ -219,6 +235,7 @@ TOOLKIT_API BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int 
     if (!pane || pane->frame != frame || groupOf(handle) || align < 0 || align > 3) return FALSE;
     pane->dock = align;
     newGroup(frame, align, handle);
+    layOutWindow(frame);
     return TRUE;
 }
 
@@ -248,16 +265,24 @@ TOOLKIT_API HELE WINAPI XPane_Create(const WCHAR* title, int width, int height, 
     pane->text = textOf(title);
     pane->frame = frame;
     HELE handle = pane->handle;
-    for (int i = 0; i < captionButtonCount; ++i) makeElement<Button>(XC_BUTTON, 0, 0, 16, captionButtonHeight, handle);
+    for (int i = 0; i < captionButtonCount; ++i)
+        pane->captionButtons.push_back(makeElement<Button>(XC_BUTTON, 0, 0, 16, captionButtonHeight, handle)->handle);
+    layOutWindow(frame);
     return handle;
 }
 
 TOOLKIT_API void WINAPI XPane_HidePane(HELE pane) {
-    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) p->shown = false;
+    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) {
+        p->shown = false;
+        layOutAround(pane);
+    }
 }
 
 TOOLKIT_API void WINAPI XPane_ShowPane(HELE pane) {
-    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) p->shown = true;
+    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) {
+        p->shown = true;
+        layOutAround(pane);
+    }
 }
 
 TOOLKIT_API BOOL WINAPI XPane_IsShowPane(HELE pane) {
@@ -270,6 +295,7 @@ TOOLKIT_API void WINAPI XPane_SetView(HELE pane, HELE view) {
     if (!p || !elementOf(view)) return;
     p->view = view;
     if (elementOf(view)->parent != pane) attachChild(pane, view, -1);
+    layOutAround(pane);
 }
 
 TOOLKIT_API const WCHAR* WINAPI XPane_GetTitle(HELE pane) {

@@ -139,16 +139,6 @@ POINT besideItem(const Menu& menu, int owner) {
 }  // namespace
 
 // Buttons stand side by side from the bar's left edge, at the top.
-void layOutMenuBar(MenuBar& bar) {
-    int x = 0;
-    for (HELE child : bar.children)
-        if (Element* button = elementOf(child)) {
-            int width = button->rect.right - button->rect.left, height = button->rect.bottom - button->rect.top;
-            button->rect = {x, 0, x + width, height};
-            x += width;
-        }
-}
-
 TOOLKIT_API bool userOpenMenu(HELE barHandle, int index) {
     MenuBar* bar = menuBarOf(barHandle);
     MenuBarButton* button = bar ? buttonAt(*bar, index) : nullptr;
@@ -241,7 +231,7 @@ TOOLKIT_API int WINAPI XMenuBar_AddButton(HELE barHandle, const WCHAR* text) {
         makeElement<MenuBarButton>(XC_MENUBAR_BUTTON, 0, 0, 8 * int(title.size()) + 10, height, barHandle);
     button->text = title;
     button->menu = menuHandle;
-    layOutMenuBar(*bar);
+    layOutAround(barHandle);
     return int(bar->children.size()) - 1;
 }
 

@@ -29,7 +29,9 @@ Element* scrollViewOf(HELE handle) {
 
 SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent) {
     SliderBar* bar = makeElement<SliderBar>(XC_SLIDERBAR, x, y, width, height, parent);
-    bar->thumb = makeElement<Button>(XC_BUTTON, 0, 0, 10, height, bar->handle)->handle;
+    Button* thumb = makeElement<Button>(XC_BUTTON, 0, 0, 10, height, bar->handle);
+    thumb->heightMode = XC_LAYOUT_SIZE_FILL;  // as high as the track
+    bar->thumb = thumb->handle;
     return bar;
 }
 

@@ -38,6 +38,8 @@ HELE addTabLabel(TabBar& bar, const WString& text) {
     Button* label = makeElement<Button>(XC_BUTTON, 0, 0, 80, bar.rect.bottom - bar.rect.top, bar.handle);
     label->text = text;
     label->buttonType = XC_BUTTON_TYPE_RADIO;
+    label->widthMode = XC_LAYOUT_SIZE_AUTO;  // as wide as its text
+    label->heightMode = XC_LAYOUT_SIZE_FILL;
     if (bar.closeEnabled) makeElement<Button>(XC_BUTTON, 60, 4, 16, 16, label->handle);
     return label->handle;
 }
@@ -83,15 +85,24 @@ using namespace trvsim;
 using namespace trvsim::xc;
 
 TOOLKIT_API void WINAPI XTabBar_EnableTile(HELE tabBar, BOOL tile) {
-    if (TabBar* t = tabBarOf(tabBar)) t->tile = tile;
+    if (TabBar* t = tabBarOf(tabBar)) {
+        t->tile = tile;
+        layOutAround(tabBar);
+    }
 }
 
 TOOLKIT_API void WINAPI XTabBar_SetLabelSpacing(HELE tabBar, int spacing) {
-    if (TabBar* t = tabBarOf(tabBar)) t->labelSpacing = spacing;
+    if (TabBar* t = tabBarOf(tabBar)) {
+        t->labelSpacing = spacing;
+        layOutAround(tabBar);
+    }
 }
 
 TOOLKIT_API void WINAPI XTabBar_SetPadding(HELE tabBar, int left, int top, int right, int bottom) {
-    if (TabBar* t = tabBarOf(tabBar)) t->labelPadding = {left, top, right, bottom};
+    if (TabBar* t = tabBarOf(tabBar)) {
+        t->labelPadding = {left, top, right, bottom};
+        layOutAround(tabBar);
+    }
 }
 
 TOOLKIT_API void WINAPI XTabBar_EnableClose(HELE tabBar, BOOL enable) {
@@ -100,7 +111,10 @@ TOOLKIT_API void WINAPI XTabBar_EnableClose(HELE tabBar, BOOL enable) {
 
 TOOLKIT_API int WINAPI XTabBar_AddLabel(HELE tabBar, const WCHAR* text) {
     TabBar* t = tabBarOf(tabBar);
-    return t ? indexOf(*t, addTabLabel(*t, textOf(text))) : -1;
+    if (!t) return -1;
+    HELE label = addTabLabel(*t, textOf(text));
+    layOutAround(tabBar);
+    return indexOf(*t, label);
 }
 
 TOOLKIT_API int WINAPI XTabBar_GetLabelCount(HELE tabBar) {
@@ -140,5 +154,6 @@ TOOLKIT_API BOOL WINAPI XTabBar_DeleteLabel(HELE tabBar, int index) {
     HELE label = t ? labelAt(*t, index) : nullptr;
     if (!label) return FALSE;
     destroyElement(label);
+    layOutAround(tabBar);
     return TRUE;
 }

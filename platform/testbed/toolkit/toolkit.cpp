@@ -74,8 +74,15 @@ bool parseColour(const char* text, COLORREF& colour) {
     return true;
 }
 
-// A native window going away takes its toolkit window and elements along.
+// A native window's new size lays its elements out again; a native window
+// going away takes its toolkit window and elements along.
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SIZE) {
+        HWINDOW resized{};
+        for (auto& [handle, object] : toolkit().objects)
+            if (auto* window = windowOf(object->handle); window && window->hwnd == hwnd) resized = window->handle;
+        layOutWindow(resized);
+    }
     if (message == WM_NCDESTROY) {
         auto& objects = toolkit().objects;
         for (auto& [handle, object] : objects) {

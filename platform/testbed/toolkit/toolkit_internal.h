@@ -6,6 +6,7 @@
 
 #include <pugixml.hpp>
 
+#include "layout.h"
 #include "toolkit_state.h"
 
 namespace trvsim::xc {
@@ -30,6 +31,7 @@ T* makeElement(int type, int x, int y, int width, int height, HXCGUI parent) {
     element->type = type;
     element->category = Category::Element;
     element->rect = {x, y, x + width, y + height};
+    setLayoutDefaults(*element);
     T* made = element.get();
     addObject(std::move(element));
     if (parent) attachChild(parent, made->handle, -1);
@@ -48,10 +50,9 @@ bool clickTabBarPart(HELE button);
 // A slider bar with its thumb, a button as high as the bar.
 SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent);
 
-// Places a menu bar's buttons side by side.
-void layOutMenuBar(MenuBar& bar);
-
 void detachChild(HELE child);
+// Gives an element its name; a named element can be found by it.
+void nameElement(Element& element, const WString& name);
 // The children of an element or window: their number, and the one at an index (or nullptr).
 int childCount(HXCGUI parent);
 HXCGUI childAt(HXCGUI parent, int index);

@@ -67,25 +67,34 @@ struct BackgroundManager : Object {
     HXCGUI owner{};
 };
 
+// Where a layout puts its children on an axis when they leave room.
+enum class LayoutAlign { Start, Centre, End };
+
 struct Element : Object {
     HXCGUI parent{};  // an element or a window
     std::vector<HELE> children;
     WString name;  // from its layout file
     WString text;
     WString tooltip;
-    RECT rect{};  // in the parent's client coordinates
+    RECT rect{};  // in the parent's coordinates (from its top-left corner), set by the layout
     COLORREF textColour = 0;
     BYTE textAlpha = 255;
-    RECT padding{};
+    RECT padding{};  // between its edges (inside its border) and its children
     bool mouseThrough = false;
     bool enabled = true;
     bool visible = true;
     bool backgroundTransparent = false;
     bool cssEnabled = true;
-    int widthMode = 0, heightMode = 0;  // layout item sizing: 0 fixed, XC_LAYOUT_SIZE_FILL ...
-    // Layout elements.
+    // How the layout sizes it in its parent (XC_LAYOUT_SIZE_*), and its size when fixed.
+    int widthMode = XC_LAYOUT_SIZE_FIXED, heightMode = XC_LAYOUT_SIZE_FIXED;
+    SIZE fixedSize{};
+    // The side of its parent it is docked to, out of the flow (XC_PANE_ALIGN_*; -1: none).
+    int dockSide = -1;
+    // How it lays out its children: the direction they flow in, the space
+    // between them, and where they sit when they leave room on either axis.
+    bool horizontalFlow = false;
     int space = 0;
-    int alignV = 0;
+    LayoutAlign alignH = LayoutAlign::Start, alignV = LayoutAlign::Start;
     int redraws = 0;
     int layoutAdjustments = 0;
     HXCGUI background{};  // its background manager, made on first request
@@ -173,7 +182,7 @@ struct ScrollBar : Element {
 // A tab bar: child 0 is its label area, the labels (radio buttons) follow in
 // order; a label's close button, when the bar has them, is the label's child.
 struct TabBar : Element {
-    bool tile = true;
+    bool tile = false;  // labels share the bar's width evenly
     int labelSpacing = -1;
     RECT labelPadding{};
     bool closeEnabled = false;
@@ -224,6 +233,7 @@ struct Pane : Element {
     bool shown = true;
     HELE view{};
     HWINDOW floatingWindow{};
+    std::vector<HELE> captionButtons;  // at the right of its caption bar
 };
 
 struct WindowObject : Object {
@@ -345,6 +355,7 @@ TOOLKIT_API bool userPickComboItem(HELE combo, int index);
 TOOLKIT_API HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
 TOOLKIT_API void userCloseWindow(HWINDOW window);
+// Drags an element's borders: it keeps that size in its layout from now on.
 TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 // Presses the close button of a tab bar's label: event 222, then the label goes.
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
@@ -374,5 +385,8 @@ TOOLKIT_API Menu* openMenuOf(HELE bar);
 // Lookups for the snapshot and tests.
 TOOLKIT_API HELE elementNamed(const WString& name);
 TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame);
+// Whether the element is drawn in its window: it and every element above it
+// are shown, a pane only while it is shown in front of its group or floats.
+TOOLKIT_API bool shownInWindow(HXCGUI element);
 
 }  // namespace trvsim::xc
