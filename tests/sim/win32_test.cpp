@@ -124,6 +124,49 @@ TEST(SimWindows, SubclassingChainsToThePreviousProcedure) {
     DestroyWindow(window);
 }
 
+namespace {
+std::vector<HWND> painted;
+LRESULT CALLBACK paintRecordingProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) painted.push_back(window);
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+}  // namespace
+
+// The message loop paints a shown window once after it appears, is resized or
+// is invalidated, and never one that is hidden or inside a hidden parent.
+TEST(SimWindows, TheLoopPaintsShownWindowsThatNeedIt) {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = paintRecordingProcedure;
+    cls.lpszClassName = "SimTestPainted";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    auto make = [](DWORD style, HWND parent) {
+        return CreateWindowExA(0, "SimTestPainted", "", style, 0, 0, 50, 50, parent, nullptr, nullptr, nullptr);
+    };
+    HWND shown = make(WS_OVERLAPPED | WS_VISIBLE, nullptr);
+    HWND hidden = make(WS_OVERLAPPED, nullptr);
+    HWND insideHidden = make(WS_CHILD | WS_VISIBLE, hidden);
+    auto pump = [] {
+        painted.clear();
+        MSG m;
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        return painted;
+    };
+    EXPECT_EQ(pump(), std::vector<HWND>{shown});
+    EXPECT_EQ(pump(), std::vector<HWND>{});
+    MoveWindow(shown, 5, 5, 50, 50, TRUE);  // moved, not resized
+    EXPECT_EQ(pump(), std::vector<HWND>{});
+    MoveWindow(shown, 5, 5, 60, 50, TRUE);
+    EXPECT_EQ(pump(), std::vector<HWND>{shown});
+    ShowWindow(hidden, SW_SHOW);
+    EXPECT_EQ(pump(), (std::vector<HWND>{hidden, insideHidden}));
+    InvalidateRect(insideHidden, nullptr, TRUE);
+    MSG m;
+    EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));  // filtered out
+    EXPECT_EQ(pump(), std::vector<HWND>{insideHidden});
+    for (HWND w : {insideHidden, hidden, shown}) DestroyWindow(w);
+    UnregisterClassA("SimTestPainted", nullptr);
+}
+
 // A class goes only once no window uses it, and then it can be registered
 // afresh with other styles.
 TEST(SimWindows, AClassIsUnregisteredOnlyWithoutWindows) {

@@ -125,7 +125,7 @@ DWORD waitFor(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD millisecon
                 if (signaled) return WAIT_OBJECT_0 + i;
             }
         }
-        if (pumping && (!own.posted.empty() || own.quitPosted)) return WAIT_OBJECT_0 + count;
+        if (pumping && (!own.posted.empty() || own.quitPosted || hasPaint(own))) return WAIT_OBJECT_0 + count;
         if (now >= deadline) return WAIT_TIMEOUT;
         waitChanged(held, wake);
     }

@@ -124,6 +124,34 @@ bool takePosted(ThreadQueue& queue, MSG* out, HWND window, UINT first, UINT last
     return false;
 }
 
+// Whether the window and all its ancestors are shown.
+bool shownOnScreen(const Window& w) {
+    for (const Window* at = &w; at && at->handle != desktopWindow(); at = findWindow(at->parent))
+        if (!(at->style & WS_VISIBLE)) return false;
+    return true;
+}
+
+// WM_PAINT for a shown window of this thread that needs painting, once its
+// queue holds nothing else; the window counts as painted from then on.
+bool takePaint(const ThreadQueue& queue, MSG* out, HWND window, UINT first, UINT last, bool remove) {
+    if (first != 0 || last != 0) {
+        if (WM_PAINT < first || WM_PAINT > last) return false;
+    }
+    for (auto& [handle, w] : state().windows) {
+        if (!w->needsPaint || w->threadId != queue.threadId || !shownOnScreen(*w)) continue;
+        Window* first = w.get();  // parents paint before their children
+        for (Window* at = findWindow(w->parent); at && at->handle != desktopWindow(); at = findWindow(at->parent))
+            if (at->needsPaint && at->threadId == queue.threadId) first = at;
+        if (window && first->handle != window) continue;
+        if (out) *out = {first->handle, WM_PAINT, 0, 0, GetTickCount(), {0, 0}};
+        if (remove) first->needsPaint = false;
+        return true;
+    }
+    return false;
+}
+
+bool hasPaint(const ThreadQueue& queue) { return takePaint(queue, nullptr, nullptr, 0, 0, false); }
+
 SIMAPI void pumpMessages(DWORD milliseconds) {
     auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     MSG m;
@@ -131,7 +159,7 @@ SIMAPI void pumpMessages(DWORD milliseconds) {
         while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
         std::unique_lock<std::mutex> held(state().lock);
         ThreadQueue& own = currentQueue();
-        if (own.sent.empty() && own.posted.empty()) waitChanged(held, deadline);
+        if (own.sent.empty() && own.posted.empty() && !hasPaint(own)) waitChanged(held, deadline);
     } while (Clock::now() < deadline);
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
 }
@@ -195,7 +223,7 @@ SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT las
         if (remove & PM_REMOVE) own.quitPosted = false;
         return TRUE;
     }
-    return FALSE;
+    return takePaint(own, message, window, first, last, remove & PM_REMOVE);
 }
 
 SIMAPI BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
@@ -209,6 +237,7 @@ SIMAPI BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last
             *message = {nullptr, WM_QUIT, WPARAM(own.quitCode), 0, GetTickCount(), {0, 0}};
             return FALSE;
         }
+        if (takePaint(own, message, window, first, last, true)) return TRUE;
         state().changed.wait(held);
     }
 }

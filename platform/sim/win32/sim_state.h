@@ -48,6 +48,7 @@ struct Window {
     BYTE layeredAlpha = 0;
     DWORD layeredFlags = 0;
     bool destroying = false;
+    bool needsPaint = false;  // shown, resized or invalidated since its last WM_PAINT
     std::map<std::string, HANDLE> properties;
     std::shared_ptr<ControlState> control;
 };
@@ -145,6 +146,10 @@ State& state();
 Window* findWindow(HWND window);
 // The window, or nullptr with the last error ERROR_INVALID_WINDOW_HANDLE.
 Window* liveWindow(HWND window);
+// The window is to get WM_PAINT when its thread's queue is next empty.
+void invalidate(Window& w);
+// Whether a shown window of the queue's thread waits for WM_PAINT.
+bool hasPaint(const ThreadQueue& queue);
 // The desktop window, parent of the top-level windows (a constant handle).
 HWND desktopWindow();
 // Whether the window is a top-level window: a child of the desktop.

@@ -57,6 +57,11 @@ Window* liveWindow(HWND window) {
     return w;
 }
 
+void invalidate(Window& w) {
+    w.needsPaint = true;
+    state().changed.notify_all();
+}
+
 void journal(const char* call, HWND window, INT_PTR argument) {
     state().journal.push_back({call, window, argument});
 }
@@ -283,6 +288,7 @@ HWND createWindow(Creation c, Describe describe) {
             if (parentWindow->handle != desktopWindow()) w->owner = topLevelOf(parentWindow)->handle;
         }
         Window& added = *w;
+        if (added.style & WS_VISIBLE) invalidate(added);
         s.windows[reinterpret_cast<UINT_PTR>(handle)] = std::move(w);
         // A child starts below its siblings, a top-level window above the others.
         placeInZOrder(added, child ? HWND_BOTTOM : HWND_TOP);
@@ -507,6 +513,16 @@ SIMAPI HWND WINAPI GetWindow(HWND window, UINT relation) {
     return nullptr;
 }
 
+// A window that comes to be shown is to be painted.
+static void setShown(Window& w, bool shown) {
+    if (!shown) {
+        w.style &= ~DWORD(WS_VISIBLE);
+    } else if (!(w.style & WS_VISIBLE)) {
+        w.style |= WS_VISIBLE;
+        invalidate(w);
+    }
+}
+
 SIMAPI BOOL WINAPI ShowWindow(HWND window, int command) {
     bool wasVisible;
     {
@@ -515,10 +531,7 @@ SIMAPI BOOL WINAPI ShowWindow(HWND window, int command) {
         if (!w) return FALSE;
         journal("ShowWindow", window, command);
         wasVisible = w->style & WS_VISIBLE;
-        if (command == SW_HIDE)
-            w->style &= ~DWORD(WS_VISIBLE);
-        else
-            w->style |= WS_VISIBLE;
+        setShown(*w, command != SW_HIDE);
     }
     bool visible = command != SW_HIDE;
     if (visible != wasVisible) sendInternal(window, WM_SHOWWINDOW, visible, 0);
@@ -531,10 +544,7 @@ SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command) {
         Window* w = liveWindow(window);
         if (!w) return FALSE;
         journal("ShowWindowAsync", window, command);
-        if (command == SW_HIDE)
-            w->style &= ~DWORD(WS_VISIBLE);
-        else
-            w->style |= WS_VISIBLE;
+        setShown(*w, command != SW_HIDE);
     }
     return TRUE;
 }
@@ -598,12 +608,13 @@ SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
             w->rect.top = y;
         }
         if (!(flags & SWP_NOSIZE)) {
+            if (w->rect.right - w->rect.left != width || w->rect.bottom - w->rect.top != height) invalidate(*w);
             w->rect.right = w->rect.left + width;
             w->rect.bottom = w->rect.top + height;
         }
         if (reorder) placeInZOrder(*w, insertAfter);
-        if (flags & SWP_SHOWWINDOW) w->style |= WS_VISIBLE;
-        if (flags & SWP_HIDEWINDOW) w->style &= ~DWORD(WS_VISIBLE);
+        if (flags & SWP_SHOWWINDOW) setShown(*w, true);
+        if (flags & SWP_HIDEWINDOW) setShown(*w, false);
         now = w->rect;
     }
     if (!(flags & SWP_NOSIZE))
@@ -774,6 +785,10 @@ SIMAPI BOOL WINAPI UpdateWindow(HWND window) {
         std::lock_guard<std::mutex> held(state().lock);
         journal("UpdateWindow", window, 0);
     }
+    {
+        std::lock_guard<std::mutex> held(state().lock);
+        if (Window* w = findWindow(window)) w->needsPaint = false;
+    }
     sendInternal(window, WM_PAINT, 0, 0);
     return TRUE;
 }
@@ -791,7 +806,18 @@ SIMAPI HWND WINAPI GetForegroundWindow() {
     return findWindow(state().foreground) ? state().foreground : nullptr;
 }
 
-SIMAPI BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) { return window == nullptr || IsWindow(window); }
+// The whole window is invalidated, whatever part is named; without a window,
+// every window.
+SIMAPI BOOL WINAPI InvalidateRect(HWND window, const RECT*, BOOL) {
+    std::lock_guard<std::mutex> held(state().lock);
+    if (!window) {
+        for (auto& [handle, w] : state().windows) invalidate(*w);
+        return TRUE;
+    }
+    Window* w = findWindow(window);
+    if (w) invalidate(*w);
+    return w != nullptr;
+}
 
 SIMAPI LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
