@@ -508,11 +508,9 @@ private:
             text(utf8(b.text), rest, textColourOf(b), b.textAlpha, image ? Align::Left : Align::Centre, true);
     }
 
-    // The caption's text in the strip above the view.
+    // The caption's text in its caption bar.
     void pane(Pane& p, const RECT& screen) {
-        RECT caption = screen;
-        const Element* view = elementOf(p.view);
-        if (view && view->visible && view->rect.top > 0) caption.bottom = std::min(screen.bottom, screen.top + view->rect.top);
+        RECT caption = captionBandOf(p, screen);
         caption.left += 6;
         text(utf8(p.text), caption, textColourOf(p), p.textAlpha, Align::Left, true);
     }

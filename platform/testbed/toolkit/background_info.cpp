@@ -201,19 +201,25 @@ bool readStates(Reader& r, BackgroundInfo& info, std::string& error) {
     return true;
 }
 
-// The band items centred vertically are centred in: a pane's strip above its
-// view, a window's top layout band, or the whole area.
+}  // namespace
+
 RECT captionBandOf(const Object& object, const RECT& area) {
     int height = 0;
     if (object.type == XC_PANE) {
-        const Element* view = elementOf(static_cast<const Pane&>(object).view);
-        if (view && view->visible) height = view->rect.top;
+        // Its caption buttons stand centred in its caption bar.
+        for (HELE child : static_cast<const Element&>(object).children)
+            if (const Element* button = elementAs<Element>(child, XC_BUTTON)) {
+                height = button->rect.top + button->rect.bottom;
+                break;
+            }
     } else if (object.category == Category::Window) {
         height = static_cast<const WindowObject&>(object).layoutSize.top;
     }
     if (height <= 0) return area;
     return {area.left, area.top, area.right, std::min(area.bottom, area.top + LONG(height))};
 }
+
+namespace {
 
 std::string hexColour(COLORREF c) {
     char text[16];
