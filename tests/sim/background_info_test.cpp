@@ -9,6 +9,10 @@
 #include <regex>
 #include <sstream>
 
+#include <xcgui.h>
+
+#include "sim_control.h"
+#include "support/run_folder.h"
 #include "toolkit/background_info.h"
 
 using namespace trvsim;
@@ -144,7 +148,7 @@ TEST(BackgroundInfoTest, StringsGiveTheirItemsPlacesAndColours) {
                 COLORREF rgb;
                 BYTE alpha;
                 std::string error;
-                if (!item.fillColour.name.empty())
+                if (item.fillColour.kind == 5)
                     fill = std::string(item.fillColour.name.begin(), item.fillColour.name.end());
                 else if (resolveColour(item.fillColour, rgb, alpha, error))
                     fill = hexOf(rgb, alpha);
@@ -186,7 +190,8 @@ TEST(BackgroundInfoTest, WhatCannotBeReadFailsNamingTheCode) {
         {"{99:1.9.9;5:2(5);98:16(0);}", "anchors 5"},
         {"{99:1.9.9;5:2(47);98:16(0);}", "anchors 47"},
         {"{99:1.9.9;5:2(15)21(4)25(@a);98:16(0);}", "colour kind 4"},
-        {"{99:1.9.9;5:2(15)20(1)21(5);98:16(0);}", "no colour (22 or 25)"},
+        {"{99:1.9.9;5:2(15)20(1)21(5);98:16(0);}", "colour kind 5 but no colour (25)"},
+        {"{99:1.9.9;5:2(15)20(1)21(3)25(@a);98:16(0);}", "colour kind 3 but no colour (22)"},
         {"{99:1.9.9;5:2(15)10(1)11(3)12(5);98:16(0);}", "no width (7)"},
         {"{99:1.9.9;5:3(0,0,0,0);98:16(0);}", "without anchors (2)"},
         {"{99:1.9.9;5:2(15)3(1,2);98:16(0);}", "property 3"},
@@ -206,4 +211,32 @@ TEST(BackgroundInfoTest, WhatCannotBeReadFailsNamingTheCode) {
         EXPECT_FALSE(readBackgroundInfo(wide(text), info, error)) << text;
         EXPECT_NE(error.find(named), std::string::npos) << text << ": " << error;
     }
+}
+
+// The short text of an element's look, for the snapshot: its state and the
+// colours it draws in it, following the state.
+class DescribeLookTest : public IdeTest {
+protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        XInitXCGUI(u"");
+        writeHostFile(folder + "/look.res",
+                      "<resource><color name=\"Bg\" value=\"#102030\"/><color name=\"Line\" value=\"#3F3F46\"/>"
+                      "<image name=\"a.png\" file=\"a.png\"/></resource>");
+        ASSERT_TRUE(XC_LoadResource(u"look.res"));
+    }
+};
+
+TEST_F(DescribeLookTest, TellsTheStateAndTheColoursDrawnInIt) {
+    HWINDOW window = XWnd_Create(0, 0, 100, 100, u"", nullptr, 0);
+    HELE button = XBtn_Create(0, 0, 20, 20, u"", window);
+    EXPECT_EQ(describeLook(button), "no look");
+    XBkM_SetBkInfo(XEle_GetBkManager(button),
+                   u"{99:1.9.9;5:2(15)20(1)21(5)25(@Bg);5:2(15)20(1)21(3)22(-3376640)23(255)10(1)7(1)11(5)15(@Line);"
+                   u"3:2(15)4(@a.png);98:272(0)128(1,2);}");
+    EXPECT_EQ(describeLook(button), "state 272: fill #102030");
+    XBtn_SetCheck(button, TRUE);
+    EXPECT_EQ(describeLook(button), "state 144: fill #007ACC border #3F3F46; image a.png");
+    xc::elementOf(button)->bkInfo = u"{99:1.9.9;5:2(15)20(1)21(5)25(@Missing);98:16(0);}";
+    EXPECT_EQ(describeLook(button), "unreadable look: no resource colour named Missing");
 }

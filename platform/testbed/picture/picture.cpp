@@ -160,6 +160,13 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 enum class Align { Left, Centre, Right };
 
+// The toolkit window whose native window this is, or nullptr.
+WindowObject* toolkitWindowOf(HWND hwnd) {
+    for (auto& [handle, object] : toolkit().objects)
+        if (auto* w = windowOf(object->handle); w && w->hwnd == hwnd) return w;
+    return nullptr;
+}
+
 class Painter {
 public:
     Painter(cairo_t* cr, PangoContext* text, POINT origin) : cr_(cr), text_(text), origin_(origin) {
@@ -182,7 +189,7 @@ public:
     bool window(HWND hwnd) {
         RECT r;
         GetWindowRect(hwnd, &r);
-        if (WindowObject* w = toolkitWindow(hwnd)) {
+        if (WindowObject* w = toolkitWindowOf(hwnd)) {
             toolkitWindow(*w, r);
         } else {
             hostWindow(hwnd, r);
@@ -223,12 +230,6 @@ public:
 private:
     double x(LONG screenX) const { return double(screenX - origin_.x); }
     double y(LONG screenY) const { return double(screenY - origin_.y); }
-
-    static WindowObject* toolkitWindow(HWND hwnd) {
-        for (auto& [handle, object] : toolkit().objects)
-            if (auto* w = windowOf(object->handle); w && w->hwnd == hwnd) return w;
-        return nullptr;
-    }
 
     void colour(COLORREF c, BYTE alpha = 255) {
         cairo_set_source_rgba(cr_, GetRValue(c) / 255.0, GetGValue(c) / 255.0, GetBValue(c) / 255.0, alpha / 255.0);
@@ -621,20 +622,15 @@ private:
     std::string error_;
 };
 
+BOOL CALLBACK collectShownToolkitWindow(HWND hwnd, LPARAM list) {
+    if (IsWindowVisible(hwnd) && toolkitWindowOf(hwnd)) reinterpret_cast<std::vector<WindowObject*>*>(list)->push_back(toolkitWindowOf(hwnd));
+    return TRUE;
+}
+
 // The top-level windows that belong to the toolkit and show, the bottom one first.
-std::vector<HWND> shownToolkitWindows() {
-    std::vector<HWND> windows;
-    EnumWindows(
-        [](HWND hwnd, LPARAM list) -> BOOL {
-            if (!IsWindowVisible(hwnd)) return TRUE;
-            for (auto& [handle, object] : toolkit().objects)
-                if (auto* w = windowOf(object->handle); w && w->hwnd == hwnd) {
-                    reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
-                    break;
-                }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&windows));
+std::vector<WindowObject*> shownToolkitWindows() {
+    std::vector<WindowObject*> windows;
+    EnumWindows(collectShownToolkitWindow, reinterpret_cast<LPARAM>(&windows));
     std::reverse(windows.begin(), windows.end());
     return windows;
 }
@@ -650,7 +646,7 @@ std::uint32_t Picture::at(int screenX, int screenY) const {
 bool drawPicture(Picture& picture, std::string& error) {
     PangoContext* context = textContext(error);
     if (!context) return false;
-    std::vector<HWND> windows = shownToolkitWindows();
+    std::vector<WindowObject*> windows = shownToolkitWindows();
     if (windows.empty()) {
         error = "no toolkit window shows";
         return false;
@@ -658,10 +654,8 @@ bool drawPicture(Picture& picture, std::string& error) {
     RECT bounds{};
     for (size_t i = 0; i < windows.size(); ++i) {
         RECT r;
-        GetWindowRect(windows[i], &r);
-        int margin = 0;
-        for (auto& [handle, object] : toolkit().objects)
-            if (auto* w = windowOf(object->handle); w && w->hwnd == windows[i]) margin = std::max(w->shadow.size, 0);
+        GetWindowRect(windows[i]->hwnd, &r);
+        int margin = std::max(windows[i]->shadow.size, 0);
         RECT outer{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
         bounds = i == 0 ? outer
                         : RECT{std::min(bounds.left, outer.left), std::min(bounds.top, outer.top),
@@ -673,10 +667,8 @@ bool drawPicture(Picture& picture, std::string& error) {
     bool good;
     {
         Painter painter(cr, context, {bounds.left, bounds.top});
-        for (HWND hwnd : windows)
-            for (auto& [handle, object] : toolkit().objects)
-                if (auto* w = windowOf(object->handle); w && w->hwnd == hwnd) painter.shadow(*w);
-        good = std::all_of(windows.begin(), windows.end(), [&](HWND hwnd) { return painter.window(hwnd); });
+        for (WindowObject* w : windows) painter.shadow(*w);
+        good = std::all_of(windows.begin(), windows.end(), [&](WindowObject* w) { return painter.window(w->hwnd); });
         if (!good) error = painter.error();
     }
     cairo_destroy(cr);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstdio>
-#include <optional>
 
 namespace trvsim::xc {
 
@@ -142,7 +141,7 @@ bool readProperty(Reader& r, BkItem& item, std::string& error, std::vector<int>&
         case 11:
         case 21:
             if (v != 3 && v != 5) return refuse(error, where + " has the colour kind " + std::to_string(v));
-            (code == 11 ? item.borderColour : item.fillColour).name.clear();
+            (code == 11 ? item.borderColour : item.fillColour).kind = int(v);
             return true;
         case 12:
         case 22: (code == 12 ? item.borderColour : item.fillColour).value = COLORREF(DWORD(v)); return true;
@@ -168,10 +167,13 @@ bool completeItem(const BkItem& item, const std::vector<int>& seen, std::string&
     };
     for (const Part& p : {Part{item.fill, 21, 22, 25, "fill"}, Part{item.border, 11, 12, 15, "border"}}) {
         if (!p.on) continue;
-        if (!has(p.kindCode)) return refuse(error, what + " with a " + p.name + " but no colour kind (" + std::to_string(p.kindCode) + ")");
-        if (!has(p.numberCode) && !has(p.nameCode))
-            return refuse(error, what + " with a " + p.name + " but no colour (" + std::to_string(p.numberCode) + " or " +
-                                   std::to_string(p.nameCode) + ")");
+        if (!has(p.kindCode))
+            return refuse(error, what + " with a " + p.name + " but no colour kind (" + std::to_string(p.kindCode) + ")");
+        const BkColour& colour = p.kindCode == 21 ? item.fillColour : item.borderColour;
+        int wanted = colour.kind == 5 ? p.nameCode : p.numberCode;
+        if (!has(wanted))
+            return refuse(error, what + " with a " + p.name + " of colour kind " + std::to_string(colour.kind) +
+                                     " but no colour (" + std::to_string(wanted) + ")");
     }
     if (item.border && !has(7)) return refuse(error, what + " with a border but no width (7)");
     return true;
@@ -318,7 +320,7 @@ RECT itemRect(const BkItem& item, const RECT& area, const RECT& captionBand) {
 }
 
 bool resolveColour(const BkColour& colour, COLORREF& rgb, BYTE& alpha, std::string& error) {
-    if (colour.name.empty()) {
+    if (colour.kind == 3) {
         rgb = colour.value & 0xFFFFFF;
         alpha = colour.alpha;
         return true;

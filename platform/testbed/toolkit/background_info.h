@@ -46,9 +46,11 @@
 
 namespace trvsim::xc {
 
-// A colour of an item: by resource name, or as a number with its alpha.
+// A colour of an item: by resource name (kind 5), or as a number with its
+// alpha (kind 3).
 struct BkColour {
-    WString name;  // empty: `value` holds it
+    int kind = 0;
+    WString name;
     COLORREF value = 0;
     BYTE alpha = 255;
 };
