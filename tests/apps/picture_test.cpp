@@ -51,9 +51,11 @@ HELE paneCaptioned(const std::string& captionUtf8) {
     return nullptr;
 }
 
-// Hides the frame's other parts, so that nothing else lies over the element
-// (the checks then hold whatever the layout puts where).
-void showOnly(HELE kept) {
+// Hides the frame's other parts and the host's windows in it, so that
+// nothing else lies over the element (the checks then hold wherever the
+// layout puts it).
+void showOnly(HELE kept, HWND hostMainWindow) {
+    ShowWindow(hostMainWindow, SW_HIDE);
     xc::WindowObject* frame = shellFrame();
     std::set<HXCGUI> chain;
     for (HXCGUI at = kept; xc::elementOf(at); at = xc::elementOf(at)->parent) chain.insert(at);
@@ -110,7 +112,7 @@ TEST_F(PictureTest, APaneCaptionShowsItsInactiveLook) {
     play("start\n");
     HELE pane = paneCaptioned(reinterpret_cast<const char*>(u8"易支持库"));
     ASSERT_NE(pane, nullptr);
-    showOnly(pane);
+    showOnly(pane, ide->mainWindow());
     draw();
     RECT r = screenRect(pane);
     EXPECT_EQ(hex(picture.at(r.right - 30, r.top)), hex(resourceColour("ID_COLOR_PaneBd")));
@@ -122,7 +124,7 @@ TEST_F(PictureTest, ToolBarButtonsShowTheirIcons) {
     play("start\n");
     auto* bar = xc::elementOf(xc::elementNamed(u"winToolBar0"));
     ASSERT_NE(bar, nullptr);
-    showOnly(bar->handle);
+    showOnly(bar->handle, ide->mainWindow());
     draw();
     auto* button = dynamic_cast<xc::Button*>(xc::elementOf(bar->children.back()));
     ASSERT_NE(button, nullptr);
