@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include <xcgui.h>
@@ -22,22 +21,45 @@ namespace {
 
 WString wide(const std::string& ascii) { return WString(ascii.begin(), ascii.end()); }
 
+// The string literals of a C++ source in order, their escapes kept; comments,
+// character literals and raw strings are skipped.
+std::vector<std::string> literalsOf(const std::string& source) {
+    std::vector<std::string> found;
+    for (size_t at = 0; at < source.size(); ++at) {
+        if (source.compare(at, 2, "//") == 0) {
+            at = source.find('\n', at);
+        } else if (source.compare(at, 2, "/*") == 0) {
+            at = source.find("*/", at) + 1;
+        } else if (source[at] == '\'') {
+            while (++at < source.size() && source[at] != '\'') at += source[at] == '\\';
+        } else if (source.compare(at, 2, "R\"") == 0) {
+            size_t open = source.find('(', at);
+            std::string end = ")" + source.substr(at + 2, open - at - 2) + "\"";
+            at = source.find(end, open) + end.size() - 1;
+        } else if (source[at] == '"') {
+            size_t start = ++at;
+            while (at < source.size() && source[at] != '"') at += source[at] == '\\' ? 2 : 1;
+            found.push_back(source.substr(start, at - start));
+        }
+        if (at == std::string::npos) break;
+    }
+    return found;
+}
+
 // The background strings of the plug-in's sources: the literals from one
 // starting "{99:" up to the one ending "}", joined.
 std::vector<std::string> pluginStrings() {
-    const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
     std::vector<std::string> found;
     for (auto& entry : std::filesystem::recursive_directory_iterator(TRV_SOURCE_DIR "/src")) {
         if (entry.path().extension() != ".cpp") continue;
         std::ifstream file(entry.path());
         std::stringstream text;
         text << file.rdbuf();
-        std::string source = text.str(), current;
-        for (std::sregex_iterator it(source.begin(), source.end(), literal), end; it != end; ++it) {
-            std::string piece = (*it)[1];
+        std::string current;
+        for (const std::string& piece : literalsOf(text.str())) {
             if (current.empty() && piece.rfind("{99:", 0) != 0) continue;
             current += piece;
-            if (!current.empty() && current.back() == '}') {
+            if (current.back() == '}') {
                 found.push_back(current);
                 current.clear();
             }

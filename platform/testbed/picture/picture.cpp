@@ -98,7 +98,11 @@ std::map<std::string, KindStyle> readStyleSheet() {
     std::ifstream file(hostPathOf(utf16ToGbk(loaded->path)));
     std::stringstream content;
     content << file.rdbuf();
-    std::string css = std::regex_replace(content.str(), std::regex(R"(/\*[\s\S]*?\*/)"), "");
+    std::string css = content.str();
+    for (size_t open; (open = css.find("/*")) != std::string::npos;) {
+        size_t close = css.find("*/", open);
+        css.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
+    }
     static const std::regex rule(R"(([^{}]+)\{([^}]*)\})"), declaration(R"(([\w-]+)\s*:\s*([^;]+);?)");
     for (std::sregex_iterator r(css.begin(), css.end(), rule), end; r != end; ++r) {
         std::string selectors = (*r)[1], body = (*r)[2];
@@ -166,6 +170,19 @@ WindowObject* toolkitWindowOf(HWND hwnd) {
     return nullptr;
 }
 
+// The shadow a window casts: the toolkit's (XWnd_SetShadowInfo), or the
+// system's drop shadow of a window class with CS_DROPSHADOW (the menus' pop-ups).
+struct Shadow {
+    int size = 0, depth = 0;
+    COLORREF colour = 0;
+};
+
+Shadow shadowOf(const WindowObject& w) {
+    if (w.shadow.size > 0) return {w.shadow.size, std::clamp(w.shadow.depth, 0, 255), w.shadow.colour & 0xFFFFFF};
+    if (GetClassLongA(w.hwnd, GCL_STYLE) & CS_DROPSHADOW) return {4, 200, RGB(0, 0, 0)};
+    return {};
+}
+
 class Painter {
 public:
     Painter(cairo_t* cr, PangoContext* text, POINT origin) : cr_(cr), text_(text), origin_(origin) {
@@ -208,15 +225,15 @@ public:
         return true;
     }
 
-    // The frame's shadow, below everything.
+    // A window's shadow, below everything: rings around it that fade out
+    // with their distance, the nearest a quarter of its depth.
     void shadow(const WindowObject& w) {
-        if (w.shadow.size <= 0) return;
+        Shadow look = shadowOf(w);
         RECT r;
         GetWindowRect(w.hwnd, &r);
-        int size = w.shadow.size;
+        int size = look.size;
         for (int i = size; i >= 1; --i) {
-            double alpha = double(w.shadow.depth) / 255.0 * (1.0 - double(i) / double(size + 1)) / double(size);
-            colour(w.shadow.colour & 0xFFFFFF, BYTE(std::clamp(alpha * 255.0 * 2.0, 0.0, 255.0)));
+            colour(look.colour, BYTE(look.depth * (size + 1 - i) / (size + 1) / 4));
             cairo_rectangle(cr_, x(r.left - i), y(r.top - i), r.right - r.left + 2 * i, r.bottom - r.top + 2 * i);
             cairo_rectangle(cr_, x(r.left - i + 1), y(r.top - i + 1), r.right - r.left + 2 * i - 2,
                             r.bottom - r.top + 2 * i - 2);
@@ -654,7 +671,7 @@ bool drawPicture(Picture& picture, std::string& error) {
     for (size_t i = 0; i < windows.size(); ++i) {
         RECT r;
         GetWindowRect(windows[i]->hwnd, &r);
-        int margin = std::max(windows[i]->shadow.size, 0);
+        int margin = shadowOf(*windows[i]).size;
         RECT outer{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
         bounds = i == 0 ? outer
                         : RECT{std::min(bounds.left, outer.left), std::min(bounds.top, outer.top),
@@ -666,8 +683,10 @@ bool drawPicture(Picture& picture, std::string& error) {
     bool good;
     {
         Painter painter(cr, context, {bounds.left, bounds.top});
-        for (WindowObject* w : windows) painter.shadow(*w);
-        good = std::all_of(windows.begin(), windows.end(), [&](WindowObject* w) { return painter.window(w->hwnd); });
+        good = std::all_of(windows.begin(), windows.end(), [&](WindowObject* w) {
+            painter.shadow(*w);
+            return painter.window(w->hwnd);
+        });
         if (!good) error = painter.error();
     }
     cairo_destroy(cr);

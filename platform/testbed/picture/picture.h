@@ -23,7 +23,7 @@ struct Picture {
 };
 
 // Draws the toolkit's visible windows as they are now, on the toolkit's UI
-// thread. The picture spans them all (with the frame's shadow). False, with
+// thread. The picture spans them all with their shadows. False, with
 // the reason in `error`, when an element's look cannot be read or an image
 // cannot be loaded.
 bool drawPicture(Picture& picture, std::string& error);
