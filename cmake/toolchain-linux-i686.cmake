@@ -11,6 +11,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -m32)
 set(CMAKE_MODULE_LINKER_FLAGS_INIT -m32)
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
+# pkg-config finds the i386 libraries' .pc files (cairo, pango, fontconfig).
+set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/i386-linux-gnu/pkgconfig:/usr/share/pkgconfig)
 if(NOT DEFINED TRV_I686_EMULATOR)
   set(TRV_I686_EMULATOR qemu-i386)
 endif()

@@ -17,13 +17,17 @@
 
 #include "scenario.h"
 #include "sim_ide.h"
+#if defined(TRV_PICTURE)
+#include "picture.h"
+#endif
 
 namespace {
 
 int usage() {
-    std::cerr << "usage: tarvolin-sim [--json] [--run-dir FOLDER] [SCENARIO | -]\n"
+    std::cerr << "usage: tarvolin-sim [--json] [--png FILE] [--run-dir FOLDER] [SCENARIO | -]\n"
                  "       tarvolin-sim [--json] [--run-dir FOLDER] --batch OUTPUT-FOLDER SCENARIO...\n"
                  "Plays SCENARIO (a file, or - for standard input), or the demo when none is given.\n"
+                 "--png writes a picture of the IDE after the scenario to FILE (Linux builds).\n"
                  "--batch plays each SCENARIO in a fresh IDE and writes what it prints to NAME.out and\n"
                  "NAME.err in OUTPUT-FOLDER, its exit code to NAME.rc.\n";
     return 2;
@@ -113,6 +117,7 @@ int main(int argc, char** argv) {
     std::string runFolder = executableFolder();
     std::string scenarioPath;
     std::string batchFolder;
+    std::string picturePath;
     std::vector<std::string> batch;
     for (int i = 1; i < argc; ++i) {
         std::string argument = argv[i];
@@ -120,6 +125,8 @@ int main(int argc, char** argv) {
             format = trvsim::SnapshotFormat::Json;
         else if (argument == "--run-dir" && i + 1 < argc)
             runFolder = argv[++i];
+        else if (argument == "--png" && i + 1 < argc)
+            picturePath = argv[++i];
         else if (argument == "--batch" && i + 1 < argc && scenarioPath.empty())
             batchFolder = argv[++i];
         else if (!batchFolder.empty() && argument[0] != '-')
@@ -129,7 +136,8 @@ int main(int argc, char** argv) {
         else
             return usage();
     }
-    if (!batchFolder.empty()) return batch.empty() ? usage() : playBatch(runFolder, batchFolder, batch, format);
+    if (!batchFolder.empty())
+        return batch.empty() || !picturePath.empty() ? usage() : playBatch(runFolder, batchFolder, batch, format);
 
     std::string scenario = trvsim::demoScenario;
     if (!scenarioPath.empty() && !readText(scenarioPath, scenario)) {
@@ -137,5 +145,12 @@ int main(int argc, char** argv) {
         return 2;
     }
     trvsim::SimIde ide(runFolder);
-    return trvsim::playScenario(ide, scenario, format, std::cout, std::cerr);
+    int result = trvsim::playScenario(ide, scenario, format, std::cout, std::cerr);
+    if (picturePath.empty()) return result;
+    std::string error = "this build draws no pictures";
+#if defined(TRV_PICTURE)
+    if (trvsim::writePicture(picturePath, error)) return result;
+#endif
+    std::cerr << "tarvolin-sim: " << error << "\n";
+    return 2;
 }

@@ -11,6 +11,9 @@
 #include "sim_ide.h"
 #include "snapshot.h"
 #include "toolkit/toolkit_state.h"
+#if defined(TRV_PICTURE)
+#include "picture.h"
+#endif
 
 namespace trvsim {
 
@@ -20,6 +23,7 @@ struct Context {
     SimIde& ide;
     SnapshotFormat format;
     std::ostream& out;
+    std::ostream& errors;
     HWND notepad = nullptr;
 };
 
@@ -73,6 +77,18 @@ bool snapshot(Context& c, const Arguments& a) {
     Snapshot taken = takeSnapshot(c.ide);
     c.out << (c.format == SnapshotFormat::Json ? renderJson(taken) : renderText(taken));
     return true;
+}
+
+// Writes the picture of what the toolkit shows now to a PNG file; a relative
+// path is taken against the current directory.
+bool picture(Context& c, const Arguments& a) {
+    if (a.rest.empty()) return false;
+    std::string error = "this build draws no pictures";
+#if defined(TRV_PICTURE)
+    if (writePicture(a.rest, error)) return true;
+#endif
+    c.errors << "tarvolin-sim: " << error << "\n";
+    return false;
 }
 
 bool notepad(Context& c, const Arguments& a) {
@@ -507,6 +523,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
+        {"picture", picture},
     };
     return table;
 }
@@ -524,7 +541,7 @@ Arguments split(const std::string& line, size_t from) {
 
 int playScenario(SimIde& ide, const std::string& scenarioUtf8, SnapshotFormat format, std::ostream& out,
                  std::ostream& errors) {
-    Context context{ide, format, out};
+    Context context{ide, format, out, errors};
     std::istringstream lines(scenarioUtf8);
     int lineNumber = 0;
     int result = 0;
