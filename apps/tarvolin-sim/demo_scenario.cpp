@@ -8,7 +8,7 @@ namespace trvsim {
 // to the window's page; the host shows a help tip, the output of a compile,
 // a search's hits and two watched variables; a debugging run meets an access
 // violation (the frame's border turns to its debugging colour); the user
-// opens the debugging menu and points into its sub-menu.
+// opens the about menu and points at its last entry.
 const char* const demoScenario = reinterpret_cast<const char*>(u8R"(# Tarvolin demo
 notepad open
 host save C:\EIDE\示例.e
@@ -37,10 +37,9 @@ host watch set 1 2 文本型
 host watch set 1 3 “示例”
 host debug start C:\EIDE\示例\示例.TMP
 host debug exception 0xC0000005 0x401000
-menu hover 调试(R)
-menu open 调试(R)
-menu point 601
-menu point 6010
+menu hover 关于(A)
+menu open 关于(A)
+menu point 1303
 snapshot
 )");
 

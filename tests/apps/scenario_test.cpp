@@ -42,11 +42,13 @@ TEST_F(ScenarioTest, TheDemoShowsTheStartedShell) {
                              "      path: lib\\Tarvolin\\Dark\\resource.res\n      loaded: yes", "  olly.dll: present",
                              "    top: debugging\n"})
         EXPECT_NE(played.out.find(line), std::string::npos) << line << "\nin\n" << played.out;
-    // The host's output bar mirrored by the panes, the saved project's name, the open menu.
+    // The host's output bar mirrored by the panes, the saved project's name, the open menu, the
+    // debugging border's look.
     expectParts(played.out, {u8text(u8"  - 程序集1(5): 信息框 (“完成”, 0, , )\n  - --- 共找到 3 个 ---\n"),
                              u8text(u8"  rows\n    - 计数 | _启动窗口_创建完毕 | 整数型 | 3\n"),
-                             u8text(u8"    text: 示例 - 窗口程序\n"), u8text(u8"    - 调试(R), 58 wide, open look, open\n"),
-                             "    - sub-menu of 601, 240 x 88, drop shadow"});
+                             u8text(u8"    text: 示例 - 窗口程序\n"), u8text(u8"    - 关于(A), 58 wide, open look, open\n"),
+                             "    - the menu's own, 240 x 110, drop shadow",
+                             "frame looks\n  top area: state 16: fill #1E1E1E border #CA5100; fill #1E1E1E\n"});
 }
 
 TEST_F(ScenarioTest, JsonSnapshotHoldsTheSameState) {

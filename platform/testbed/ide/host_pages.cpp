@@ -68,7 +68,10 @@ HWND SimIde::pageTitled(const std::string& titleGbk) const {
     return nullptr;
 }
 
-void SimIde::showSwitchBar(bool show) { ShowWindow(control({0xE800}), show ? SW_SHOW : SW_HIDE); }
+void SimIde::showSwitchBar(bool show) {
+    ShowWindow(control({0xE800}), show ? SW_SHOW : SW_HIDE);
+    arrangeFrame();
+}
 
 // The popup is a dialog without a title holding the completion tree; the
 // host gives the tree its image list once both stand.

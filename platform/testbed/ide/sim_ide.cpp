@@ -161,6 +161,35 @@ void SimIde::buildWindows() {
     child(main_, "ESwitchBar", 0xE800, {sideWidth, middleTop, mainWidth - sideWidth, middleTop + switchBarHeight});
     addOutputTabs();
     prepareOutputBar();
+    arrangeFrame();
+}
+
+void SimIde::arrangeFrame() {
+    RECT free{};
+    GetClientRect(main_, &free);
+    auto shown = [](HWND window) { return window && (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE); };
+    auto place = [](HWND window, RECT r) { MoveWindow(window, r.left, r.top, r.right - r.left, r.bottom - r.top, TRUE); };
+    if (HWND top = control({0xE81B}); shown(top)) {
+        place(top, {free.left, free.top, free.right, free.top + topHeight});
+        free.top += topHeight;
+    }
+    if (HWND bottom = control({0xE81E}); shown(bottom)) {
+        place(bottom, {free.left, free.bottom - bottomHeight, free.right, free.bottom});
+        free.bottom -= bottomHeight;
+    }
+    if (HWND left = control({0xE81C}); shown(left)) {
+        place(left, {free.left, free.top, free.left + sideWidth, free.bottom});
+        free.left += sideWidth;
+    }
+    if (HWND right = control({0xE81D}); shown(right)) {
+        place(right, {free.right - sideWidth, free.top, free.right, free.bottom});
+        free.right -= sideWidth;
+    }
+    if (HWND switchBar = control({0xE800}); shown(switchBar)) {
+        place(switchBar, {free.left, free.top, free.right, free.top + switchBarHeight});
+        free.top += switchBarHeight;
+    }
+    place(mdiClient(), {free.left, free.top, std::max(free.left, free.right), std::max(free.top, free.bottom)});
 }
 
 HWND SimIde::control(std::initializer_list<int> path) const {
@@ -283,6 +312,7 @@ INT_PTR SimIde::answer(INT code, INT_PTR first, INT_PTR second) {
 
 LRESULT CALLBACK SimIde::mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_COMMAND && current) current->commands_.emplace_back(wParam, lParam);
+    if (message == WM_SIZE && current && current->main_ == window) current->arrangeFrame();
     if (message == WM_CLOSE) {
         if (current) ++current->closeRequests_;
         return 0;

@@ -205,6 +205,10 @@ private:
     static LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     INT_PTR answer(INT code, INT_PTR first, INT_PTR second);
     void buildWindows();
+    // Places the shown dock bars along the main window's sides, the switch
+    // bar below the top one and the MDI client in the rest, as the host's
+    // frame does whenever its size changes.
+    void arrangeFrame();
     void addOutputTabs();
     // The watch list's columns, the host's reaction to Delete on it, and
     // its answer to host function 0x05010005.

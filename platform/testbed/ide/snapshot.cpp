@@ -6,6 +6,7 @@
 
 #include "testbed_control.h"
 #include "sim_ide.h"
+#include "toolkit/background_info.h"
 #include "toolkit/toolkit_state.h"
 
 namespace trvsim {
@@ -230,6 +231,19 @@ void frameLayoutPart(Snapshot& root, const SimIde& ide) {
         entry.add("front pane", utf8(xc::elementOf(group.front)->text) + ": " + elementPlace(group.front));
         if (group.tabBar) entry.add("tab bar", elementPlace(group.tabBar));
     }
+}
+
+// The looks the frame's border areas and its docked front panes have now.
+void frameLooksPart(Snapshot& root) {
+    xc::WindowObject* frame = shellFrame();
+    if (!frame) return;
+    Snapshot& part = root.object("frame looks");
+    const char* areas[] = {"top area", "bottom area", "left area", "right area"};
+    for (int i = 0; i < 4; ++i) part.add(areas[i], xc::describeLook(frame->bound[i]));
+    Snapshot& panes = part.list("front panes");
+    for (auto& group : xc::toolkit().paneGroups)
+        if (group.frame == frame->handle && xc::shownInWindow(group.front))
+            panes.add("", utf8(xc::elementOf(group.front)->text) + ": " + xc::describeLook(group.front));
 }
 
 // Which of the menu bar buttons' four looks a button has.
@@ -619,6 +633,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     toolkitPart(root);
     framePart(root);
     frameLayoutPart(root, ide);
+    frameLooksPart(root);
     menuBarPart(root);
     codePagesPart(root, ide);
     panesPart(root);
