@@ -2,6 +2,8 @@
 // background_info.h.
 #include "background_info.h"
 
+#include "layout.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstdio>
@@ -208,12 +210,7 @@ bool readStates(Reader& r, BackgroundInfo& info, std::string& error) {
 RECT captionBandOf(const Object& object, const RECT& area) {
     int height = 0;
     if (object.type == XC_PANE) {
-        // Its caption buttons stand centred in its caption bar.
-        for (HELE child : static_cast<const Element&>(object).children)
-            if (const Element* button = elementAs<Element>(child, XC_BUTTON)) {
-                height = button->rect.top + button->rect.bottom;
-                break;
-            }
+        if (!static_cast<const Pane&>(object).floatingWindow) height = paneCaptionHeight;
     } else if (object.category == Category::Window) {
         height = static_cast<const WindowObject&>(object).layoutSize.top;
     }

@@ -14,7 +14,7 @@
 //   3(l,t,r,b)  for an anchored side, the inset from it; where only one side of a pair is
 //               anchored, the value on the other side is the item's size that way; centred
 //               vertically, the item is t high, centred in the element's caption band (a
-//               pane's caption bar, a window's top layout band, else the element), and b
+//               docked pane's caption bar, a window's top layout band, else the element), and b
 //               is not used
 //   4(@NAME)    the image, a name of the resource file
 //   20(0|1)     fill on; 21(5) its colour by name in 25(@NAME), or 21(3) as a number in
@@ -97,9 +97,8 @@ DWORD stateOf(const Object& object);
 // The entry of the state table drawn in `state`, or nullptr when none holds.
 const BkState* stateEntry(const BackgroundInfo& info, DWORD state);
 
-// The band items centred vertically are centred in: a pane's caption bar (in
-// which its caption buttons stand centred), a window's top layout band, or
-// the whole area.
+// The band items centred vertically are centred in: a docked pane's caption
+// bar, a window's top layout band, or the whole area.
 RECT captionBandOf(const Object& object, const RECT& area);
 
 // Where an item stands, given the element's rectangle and its caption band
