@@ -311,7 +311,7 @@ TOOLKIT_API void WINAPI XEle_AdjustLayout(HELE element) {
     Element* e = elementOf(element);
     if (!e) return;
     ++e->layoutAdjustments;
-    layOutAround(element);
+    layOutElement(element);
 }
 
 // The element's rectangle in the client coordinates of its window.

@@ -271,19 +271,17 @@ TOOLKIT_API HELE WINAPI XPane_Create(const WCHAR* title, int width, int height, 
     return handle;
 }
 
-TOOLKIT_API void WINAPI XPane_HidePane(HELE pane) {
-    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) {
-        p->shown = false;
-        layOutAround(pane);
-    }
+// Showing or hiding a pane lays the frame out again only when that changes.
+static void showPane(HELE pane, bool shown) {
+    Pane* p = elementAs<Pane>(pane, XC_PANE);
+    if (!p || p->shown == shown) return;
+    p->shown = shown;
+    layOutAround(pane);
 }
 
-TOOLKIT_API void WINAPI XPane_ShowPane(HELE pane) {
-    if (Pane* p = elementAs<Pane>(pane, XC_PANE)) {
-        p->shown = true;
-        layOutAround(pane);
-    }
-}
+TOOLKIT_API void WINAPI XPane_HidePane(HELE pane) { showPane(pane, false); }
+
+TOOLKIT_API void WINAPI XPane_ShowPane(HELE pane) { showPane(pane, true); }
 
 TOOLKIT_API BOOL WINAPI XPane_IsShowPane(HELE pane) {
     Pane* p = elementAs<Pane>(pane, XC_PANE);

@@ -313,6 +313,14 @@ void collectSizes(const std::vector<HELE>& elements, std::vector<std::pair<HELE,
         }
 }
 
+void raiseSizeEvents(const std::vector<std::pair<HELE, SIZE>>& before) {
+    for (auto& [element, size] : before) {
+        const Element* e = elementOf(element);
+        if (e && (e->rect.right - e->rect.left != size.cx || e->rect.bottom - e->rect.top != size.cy))
+            raiseEvent(element, XE_SIZE, nullptr, 0);
+    }
+}
+
 }  // namespace
 
 void layOutWindow(HWINDOW handle) {
@@ -321,11 +329,20 @@ void layOutWindow(HWINDOW handle) {
     std::vector<std::pair<HELE, SIZE>> before;
     collectSizes(window->children, before);
     layOutChildren(*window);
-    for (auto& [element, size] : before) {
-        const Element* e = elementOf(element);
-        if (e && (e->rect.right - e->rect.left != size.cx || e->rect.bottom - e->rect.top != size.cy))
-            raiseEvent(element, XE_SIZE, nullptr, 0);
+    raiseSizeEvents(before);
+}
+
+void layOutElement(HELE handle) {
+    Element* e = elementOf(handle);
+    if (!e) return;
+    if (modeOf(*e, true) == XC_LAYOUT_SIZE_AUTO || modeOf(*e, false) == XC_LAYOUT_SIZE_AUTO) {
+        layOutAround(handle);
+        return;
     }
+    std::vector<std::pair<HELE, SIZE>> before;
+    collectSizes(e->children, before);
+    layOutInside(*e);
+    raiseSizeEvents(before);
 }
 
 void layOutAround(HXCGUI handle) {

@@ -36,6 +36,9 @@ constexpr int paneSplitBarSize = 4;     // between a docked group and the rest o
 // Lays out everything in the window again; then each element whose size
 // changed gets event XE_SIZE.
 void layOutWindow(HWINDOW window);
+// Lays out what the element holds, in its rectangle; the whole window when
+// the element's own size hangs on its content.
+void layOutElement(HELE handle);
 // Lays out the window that `handle` (an element or a window) lies in; an
 // element outside any window has its own children laid out in its rectangle.
 void layOutAround(HXCGUI handle);
