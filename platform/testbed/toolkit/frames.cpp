@@ -122,6 +122,7 @@ TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
     layOutWindow(floating);
     layOutWindow(frame);
     raiseEvent(frame, XWM_FLOAT_PANE, nullptr, floating, handle);
+    if (XC_IsHWINDOW(floating)) ShowWindow(XWnd_GetHWND(floating), SW_SHOW);  // where the user dropped it
     dockChanged(frame);
     return floating;
 }
