@@ -255,8 +255,11 @@ TEST_F(DescribeLookTest, TellsTheStateAndTheColoursDrawnInIt) {
     EXPECT_EQ(describeLook(button), "no look");
     XBkM_SetBkInfo(XEle_GetBkManager(button),
                    u"{99:1.9.9;5:2(15)20(1)21(5)25(@Bg);5:2(15)20(1)21(3)22(-3376640)23(255)10(1)7(1)11(5)15(@Line);"
-                   u"3:2(15)4(@a.png);98:272(0)128(1,2);}");
+                   u"3:2(15)4(@a.png);98:272(0)288(1)128(1,2);}");
     EXPECT_EQ(describeLook(button), "state 272: fill #102030");
+    xc::userHover(button, true);
+    EXPECT_EQ(describeLook(button), "state 288: fill #007ACC border #3F3F46");
+    xc::userHover(button, false);
     XBtn_SetCheck(button, TRUE);
     EXPECT_EQ(describeLook(button), "state 144: fill #007ACC border #3F3F46; image a.png");
     xc::elementOf(button)->bkInfo = u"{99:1.9.9;5:2(15)20(1)21(5)25(@Missing);98:16(0);}";

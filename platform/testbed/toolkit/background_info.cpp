@@ -271,8 +271,10 @@ DWORD stateOf(const Object& object) {
                                                                      : BK_STATE_LEAVE;
         return pointer | BK_STATE_NO_CHECK;
     }
-    if (object.type == XC_BUTTON)
-        return BK_STATE_LEAVE | (static_cast<const Button&>(object).checked ? BK_STATE_CHECK : BK_STATE_NO_CHECK);
+    if (object.type == XC_BUTTON) {
+        const Button& button = static_cast<const Button&>(object);
+        return (button.pointed ? BK_STATE_STAY : BK_STATE_LEAVE) | (button.checked ? BK_STATE_CHECK : BK_STATE_NO_CHECK);
+    }
     return BK_STATE_LEAVE;
 }
 

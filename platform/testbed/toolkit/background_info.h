@@ -33,8 +33,8 @@
 //   not. The entry with the most of the element's bits wins; on a tie, the first.
 //   What each kind is in (stateOf): a window 16 and 4 or 8; a pane 16 and its caption
 //   state (the stand-in models no focus: every pane is inactive); a menu bar button 64
-//   while its menu is open, 32 while pointed at, 16 otherwise; any other button 16 (the
-//   stand-in records no pointer over it) and 128 or 256; any other element 16.
+//   while its menu is open, 32 while pointed at, 16 otherwise; any other button 16, or 32
+//   while the pointer is over it, and 128 or 256; any other element 16.
 //
 // A code outside this reading fails: reading returns an error that names it.
 #pragma once

@@ -584,7 +584,10 @@ TOOLKIT_API void userClick(HELE button) {
 }
 
 TOOLKIT_API void userHover(HELE element, bool enter) {
-    if (elementOf(element)) raiseEvent(element, enter ? XE_MOUSE_ENTER : XE_MOUSE_LEAVE, nullptr);
+    Element* e = elementOf(element);
+    if (!e) return;
+    e->pointed = enter;
+    raiseEvent(element, enter ? XE_MOUSE_ENTER : XE_MOUSE_LEAVE, nullptr);
 }
 
 TOOLKIT_API bool userPickComboItem(HELE combo, int index) {

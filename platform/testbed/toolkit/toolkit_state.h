@@ -81,6 +81,7 @@ struct Element : Object {
     BYTE textAlpha = 255;
     RECT padding{};  // between its edges (inside its border) and its children
     bool mouseThrough = false;
+    bool pointed = false;  // the pointer is over it
     bool enabled = true;
     bool visible = true;
     bool backgroundTransparent = false;
