@@ -308,8 +308,11 @@ TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
     EXPECT_EQ(after.find("open menu"), std::string::npos);
     expectParts(after, {u8text(u8"    - 生成(C), 58 wide, normal look\n    - 工具(T), 58 wide, normal look\n"),
                         "  commands received\n    - 10000, 0\n",
-                        "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE |  | 0\n",
-                        "  - host function 0x05020012\n  - call 1\n  - host function 0x03010002\n"});
+                        "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE |  | 0\n"});
+    // The project watcher's own "call 1" comes once a second, wherever the scenario is then.
+    std::string calls = after;
+    for (size_t at; (at = calls.find("  - call 1\n")) != std::string::npos;) calls.erase(at, 11);
+    expectParts(calls, {"  - host function 0x05020012\n  - host function 0x03010002\n"});
 
     // Only what the open menu holds can be picked; separators and sub-menu owners cannot.
     const std::pair<const char*, const char*> cases[] = {
