@@ -141,6 +141,20 @@ void toolBarPart(Snapshot& bars, const char* name) {
     }
 }
 
+// The list "pane groups" of the frame: each group's dock side, then what
+// `details` adds.
+template <class Details>
+void paneGroupsPart(Snapshot& part, const xc::WindowObject& frame, Details details) {
+    Snapshot& groups = part.list("pane groups");
+    const char* docks[] = {"left", "top", "right", "bottom"};
+    for (const xc::PaneGroup& group : xc::toolkit().paneGroups) {
+        if (group.frame != frame.handle) continue;
+        Snapshot& entry = groups.object("");
+        entry.add("dock", std::string(docks[group.dock]));
+        details(entry, group);
+    }
+}
+
 void framePart(Snapshot& root) {
     xc::WindowObject* frame = shellFrame();
     if (!frame) return;
@@ -158,18 +172,13 @@ void framePart(Snapshot& root) {
         project.add("text", utf8(button->text));
         project.add("tooltip", utf8(button->tooltip));
     }
-    Snapshot& groups = part.list("pane groups");
-    const char* docks[] = {"left", "top", "right", "bottom"};
-    for (auto& group : xc::toolkit().paneGroups) {
-        if (group.frame != frame->handle) continue;
-        Snapshot& entry = groups.object("");
-        entry.add("dock", std::string(docks[group.dock]));
+    paneGroupsPart(part, *frame, [](Snapshot& entry, const xc::PaneGroup& group) {
         Snapshot& panes = entry.list("panes");
         for (HELE pane : group.panes) {
             auto* p = static_cast<xc::Pane*>(xc::elementOf(pane));
             panes.add("", utf8(p->text) + (pane == group.front ? " (front)" : "") + (p->shown ? "" : " (hidden)"));
         }
-    }
+    });
     Snapshot& floating = part.list("floating panes");
     for (HELE pane : xc::panesOf(frame->handle))
         if (auto* p = static_cast<xc::Pane*>(xc::elementOf(pane)); p->floatingWindow) floating.add("", utf8(p->text));
@@ -213,12 +222,7 @@ void frameLayoutPart(Snapshot& root, const SimIde& ide) {
     host = {host.left - origin.left, host.top - origin.top, host.right - origin.left, host.bottom - origin.top};
     part.add("host window", GetAncestor(ide.mainWindow(), GA_PARENT) == frame->hwnd ? placeText(host)
                                                                                            : std::string("elsewhere"));
-    Snapshot& groups = part.list("pane groups");
-    const char* docks[] = {"left", "top", "right", "bottom"};
-    for (auto& group : xc::toolkit().paneGroups) {
-        if (group.frame != frame->handle) continue;
-        Snapshot& entry = groups.object("");
-        entry.add("dock", std::string(docks[group.dock]));
+    paneGroupsPart(part, *frame, [](Snapshot& entry, const xc::PaneGroup& group) {
         RECT place{};
         XEle_GetWndClientRect(group.front, &place);
         if (xc::elementOf(group.tabBar)) {
@@ -230,7 +234,7 @@ void frameLayoutPart(Snapshot& root, const SimIde& ide) {
         entry.add("place", shown ? placeText(place) : std::string("hidden"));
         entry.add("front pane", utf8(xc::elementOf(group.front)->text) + ": " + elementPlace(group.front));
         if (group.tabBar) entry.add("tab bar", elementPlace(group.tabBar));
-    }
+    });
 }
 
 // The looks the frame's border areas and its docked front panes have now.
