@@ -17,9 +17,6 @@
 
 #include "scenario.h"
 #include "sim_ide.h"
-#if defined(TRV_PICTURE)
-#include "picture.h"
-#endif
 
 namespace {
 
@@ -146,11 +143,5 @@ int main(int argc, char** argv) {
     }
     trvsim::SimIde ide(runFolder);
     int result = trvsim::playScenario(ide, scenario, format, std::cout, std::cerr);
-    if (picturePath.empty()) return result;
-    std::string error = "this build draws no pictures";
-#if defined(TRV_PICTURE)
-    if (trvsim::writePicture(picturePath, error)) return result;
-#endif
-    std::cerr << "tarvolin-sim: " << error << "\n";
-    return 2;
+    return picturePath.empty() || trvsim::writePictureFile(picturePath, std::cerr) ? result : 2;
 }

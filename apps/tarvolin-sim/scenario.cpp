@@ -79,17 +79,8 @@ bool snapshot(Context& c, const Arguments& a) {
     return true;
 }
 
-// Writes the picture of what the toolkit shows now to a PNG file; a relative
-// path is taken against the current directory.
-bool picture(Context& c, const Arguments& a) {
-    if (a.rest.empty()) return false;
-    std::string error = "this build draws no pictures";
-#if defined(TRV_PICTURE)
-    if (writePicture(a.rest, error)) return true;
-#endif
-    c.errors << "tarvolin-sim: " << error << "\n";
-    return false;
-}
+// A relative path is taken against the current directory.
+bool picture(Context& c, const Arguments& a) { return !a.rest.empty() && writePictureFile(a.rest, c.errors); }
 
 bool notepad(Context& c, const Arguments& a) {
     if (a.words.empty()) return false;
@@ -538,6 +529,15 @@ Arguments split(const std::string& line, size_t from) {
 }
 
 }  // namespace
+
+bool writePictureFile(const std::string& path, std::ostream& errors) {
+    std::string error = "this build draws no pictures";
+#if defined(TRV_PICTURE)
+    if (writePicture(path, error)) return true;
+#endif
+    errors << "tarvolin-sim: " << error << "\n";
+    return false;
+}
 
 int playScenario(SimIde& ide, const std::string& scenarioUtf8, SnapshotFormat format, std::ostream& out,
                  std::ostream& errors) {

@@ -15,6 +15,10 @@ enum class SnapshotFormat { Text, Json };
 int playScenario(SimIde& ide, const std::string& scenarioUtf8, SnapshotFormat format, std::ostream& out,
                  std::ostream& errors);
 
+// Writes a picture of what the IDE shows now to a PNG file; false, with the
+// reason on `errors`, when it cannot (or the build draws no pictures).
+bool writePictureFile(const std::string& path, std::ostream& errors);
+
 // The scenario played when none is given.
 extern const char* const demoScenario;
 

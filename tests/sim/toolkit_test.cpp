@@ -30,7 +30,10 @@ TEST_F(ToolkitTest, ResourceLoadsRecordWhatLoadedAndWhatFailed) {
                   "<resource><color name=\"Bg\" value=\"#102030\"/><color name=\"Half\" value=\"#80FFFFFF\"/>"
                   "<image name=\"a.png\" file=\"Images/a.png\"/></resource>");
     writeHostFile(folder + "/theme/bad.res", "<resource><color name=\"Bg\" value=\"blue\"/></resource>");
-    writeHostFile(folder + "/theme/style.css", "window { color: #fff; }");
+    writeHostFile(folder + "/theme/style.css",
+                  "/* kinds { color: #000000; } */ window { background-color: #1E1E1E; color: #fff; }\n"
+                  "edit, list { background-color: #252526; }\nbutton { background-color: transparent; color: #F1F1F1 }\n"
+                  "button:hover { background-color: #3E3E40; }\nedit { color: #F1F1F1; }");
     EXPECT_TRUE(XC_LoadResource(wide("theme\\good.res").c_str()));
     EXPECT_FALSE(XC_LoadResource(wide("theme\\bad.res").c_str()));
     EXPECT_FALSE(XC_LoadResource(wide("theme\\missing.res").c_str()));
@@ -49,6 +52,15 @@ TEST_F(ToolkitTest, ResourceLoadsRecordWhatLoadedAndWhatFailed) {
     ASSERT_EQ(tk.styleLoads.size(), 2u);
     EXPECT_TRUE(tk.styleLoads[0].loaded);
     EXPECT_FALSE(tk.styleLoads[1].loaded);
+    // The kinds' colours: a short colour, a state rule and a value that is no colour give nothing.
+    EXPECT_EQ(tk.kindStyles["window"].background, RGB(0x1E, 0x1E, 0x1E));
+    EXPECT_EQ(tk.kindStyles["window"].colour, std::nullopt);
+    EXPECT_EQ(tk.kindStyles["edit"].background, RGB(0x25, 0x25, 0x26));
+    EXPECT_EQ(tk.kindStyles["edit"].colour, RGB(0xF1, 0xF1, 0xF1));
+    EXPECT_EQ(tk.kindStyles["list"].background, RGB(0x25, 0x25, 0x26));
+    EXPECT_EQ(tk.kindStyles["button"].background, std::nullopt);
+    EXPECT_EQ(tk.kindStyles["button"].colour, RGB(0xF1, 0xF1, 0xF1));
+    EXPECT_EQ(tk.kindStyles.count("kinds"), 0u);
 }
 
 TEST_F(ToolkitTest, HandlesKnowTheirTypeUntilTheirObjectGoes) {

@@ -106,10 +106,7 @@ std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
 // The top-level toolkit window of class "Tarvolin": the plug-in's frame.
 xc::WindowObject* shellFrame() {
-    HWND hwnd = FindWindowA("Tarvolin", nullptr);
-    for (auto& [handle, object] : xc::toolkit().objects)
-        if (auto* w = xc::windowOf(object->handle); w && w->hwnd == hwnd && hwnd) return w;
-    return nullptr;
+    return xc::windowOfNative(FindWindowA("Tarvolin", nullptr));
 }
 
 std::string borderLook(xc::Element* area) {

@@ -9,10 +9,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
-#include <fstream>
 #include <map>
-#include <optional>
-#include <regex>
 #include <sstream>
 
 #include "testbed_control.h"
@@ -75,55 +72,6 @@ PangoContext* textContext(std::string& error) {
 
 std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
-// Background and text colours of the element kinds from the theme's style
-// sheet ("kind { background-color: #RRGGBB; color: #RRGGBB; }"); states such
-// as ":hover" are not drawn.
-struct KindStyle {
-    std::optional<COLORREF> background, colour;
-};
-
-std::optional<COLORREF> cssColour(const std::string& value) {
-    static const std::regex hex(R"(\s*#([0-9A-Fa-f]{6})\s*)");
-    std::smatch m;
-    if (!std::regex_match(value, m, hex)) return std::nullopt;
-    unsigned long v = std::stoul(m[1], nullptr, 16);
-    return RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-}
-
-std::map<std::string, KindStyle> readStyleSheet() {
-    std::map<std::string, KindStyle> styles;
-    auto& loads = toolkit().styleLoads;
-    auto loaded = std::find_if(loads.rbegin(), loads.rend(), [](const LoadRecord& r) { return r.loaded; });
-    if (loaded == loads.rend()) return styles;
-    std::ifstream file(hostPathOf(utf16ToGbk(loaded->path)));
-    std::stringstream content;
-    content << file.rdbuf();
-    std::string css = content.str();
-    for (size_t open; (open = css.find("/*")) != std::string::npos;) {
-        size_t close = css.find("*/", open);
-        css.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
-    }
-    static const std::regex rule(R"(([^{}]+)\{([^}]*)\})"), declaration(R"(([\w-]+)\s*:\s*([^;]+);?)");
-    for (std::sregex_iterator r(css.begin(), css.end(), rule), end; r != end; ++r) {
-        std::string selectors = (*r)[1], body = (*r)[2];
-        KindStyle style;
-        for (std::sregex_iterator d(body.begin(), body.end(), declaration); d != end; ++d) {
-            if ((*d)[1] == "background-color") style.background = cssColour((*d)[2]);
-            if ((*d)[1] == "color") style.colour = cssColour((*d)[2]);
-        }
-        std::stringstream names(selectors);
-        for (std::string name; std::getline(names, name, ',');) {
-            name.erase(0, name.find_first_not_of(" \t\r\n"));
-            name.erase(name.find_last_not_of(" \t\r\n") + 1);
-            if (name.find(':') != std::string::npos) continue;
-            KindStyle& kind = styles[name];
-            if (style.background) kind.background = style.background;
-            if (style.colour) kind.colour = style.colour;
-        }
-    }
-    return styles;
-}
-
 const char* kindName(int type) {
     switch (type) {
         case XC_BUTTON:
@@ -163,13 +111,6 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 enum class Align { Left, Centre, Right };
 
-// The toolkit window whose native window this is, or nullptr.
-WindowObject* toolkitWindowOf(HWND hwnd) {
-    for (auto& [handle, object] : toolkit().objects)
-        if (auto* w = windowOf(object->handle); w && w->hwnd == hwnd) return w;
-    return nullptr;
-}
-
 // The shadow a window casts: the toolkit's (XWnd_SetShadowInfo), or the
 // system's drop shadow of a window class with CS_DROPSHADOW (the menus' pop-ups).
 struct Shadow {
@@ -186,7 +127,6 @@ Shadow shadowOf(const WindowObject& w) {
 class Painter {
 public:
     Painter(cairo_t* cr, PangoContext* text, POINT origin) : cr_(cr), text_(text), origin_(origin) {
-        styles_ = readStyleSheet();
         auto* font = dynamic_cast<Font*>(objectOf(toolkit().defaultFont));
         font_ = pango_font_description_new();
         pango_font_description_set_family(font_, font ? utf8(font->name).c_str() : "sans");
@@ -205,7 +145,7 @@ public:
     bool window(HWND hwnd) {
         RECT r;
         GetWindowRect(hwnd, &r);
-        if (WindowObject* w = toolkitWindowOf(hwnd)) {
+        if (WindowObject* w = windowOfNative(hwnd)) {
             toolkitWindow(*w, r);
         } else {
             hostWindow(hwnd, r);
@@ -353,7 +293,7 @@ private:
         return height;
     }
 
-    const KindStyle& styleOf(const char* kind) { return styles_[kind]; }
+    const KindStyle& styleOf(const char* kind) { return toolkit().kindStyles[kind]; }
 
     // The text colour of an element: its own, or the style sheet's while it
     // has none (the stand-in keeps 0 until one is set).
@@ -633,13 +573,12 @@ private:
     PangoContext* text_;
     POINT origin_;
     PangoFontDescription* font_;
-    std::map<std::string, KindStyle> styles_;
     std::map<std::string, cairo_surface_t*> images_;
     std::string error_;
 };
 
 BOOL CALLBACK collectShownToolkitWindow(HWND hwnd, LPARAM list) {
-    if (IsWindowVisible(hwnd) && toolkitWindowOf(hwnd)) reinterpret_cast<std::vector<WindowObject*>*>(list)->push_back(toolkitWindowOf(hwnd));
+    if (IsWindowVisible(hwnd) && windowOfNative(hwnd)) reinterpret_cast<std::vector<WindowObject*>*>(list)->push_back(windowOfNative(hwnd));
     return TRUE;
 }
 

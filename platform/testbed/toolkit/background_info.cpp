@@ -286,36 +286,29 @@ const BkState* stateEntry(const BackgroundInfo& info, DWORD state) {
     return best;
 }
 
+namespace {
+
+// An item's start and end along an axis `length` long: between its insets
+// when anchored at both ends; otherwise, from the end it is anchored at, as
+// long as the value given for the other end.
+std::pair<LONG, LONG> alongAxis(bool atStart, bool atEnd, LONG startValue, LONG endValue, int length) {
+    if (atStart && atEnd) return {startValue, length - endValue};
+    if (atStart) return {startValue, startValue + endValue};
+    return {length - endValue - startValue, length - endValue};
+}
+
+}  // namespace
+
 RECT itemRect(const BkItem& item, const RECT& area, const RECT& captionBand) {
     const RECT& in = item.insets;
-    int width = area.right - area.left, height = area.bottom - area.top;
     int a = item.anchors;
-    RECT r{};
-    if ((a & anchorLeft) && (a & anchorRight)) {
-        r.left = in.left;
-        r.right = width - in.right;
-    } else if (a & anchorLeft) {
-        r.left = in.left;
-        r.right = in.left + in.right;
-    } else {
-        r.right = width - in.right;
-        r.left = r.right - in.left;
-    }
+    auto [left, right] = alongAxis(a & anchorLeft, a & anchorRight, in.left, in.right, area.right - area.left);
+    auto [top, bottom] = alongAxis(a & anchorTop, a & anchorBottom, in.top, in.bottom, area.bottom - area.top);
     if (a & centreVertically) {
-        int bandHeight = captionBand.bottom - captionBand.top;
-        r.top = captionBand.top - area.top + (bandHeight - in.top) / 2;
-        r.bottom = r.top + in.top;
-    } else if ((a & anchorTop) && (a & anchorBottom)) {
-        r.top = in.top;
-        r.bottom = height - in.bottom;
-    } else if (a & anchorTop) {
-        r.top = in.top;
-        r.bottom = in.top + in.bottom;
-    } else {
-        r.bottom = height - in.bottom;
-        r.top = r.bottom - in.top;
+        top = captionBand.top - area.top + (captionBand.bottom - captionBand.top - in.top) / 2;
+        bottom = top + in.top;
     }
-    return {area.left + r.left, area.top + r.top, area.left + r.right, area.top + r.bottom};
+    return {area.left + left, area.top + top, area.left + right, area.top + bottom};
 }
 
 bool resolveColour(const BkColour& colour, COLORREF& rgb, BYTE& alpha, std::string& error) {

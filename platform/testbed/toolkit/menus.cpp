@@ -138,7 +138,6 @@ POINT besideItem(const Menu& menu, int owner) {
 
 }  // namespace
 
-// Buttons stand side by side from the bar's left edge, at the top.
 TOOLKIT_API bool userOpenMenu(HELE barHandle, int index) {
     MenuBar* bar = menuBarOf(barHandle);
     MenuBarButton* button = bar ? buttonAt(*bar, index) : nullptr;

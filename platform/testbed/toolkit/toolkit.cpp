@@ -1,6 +1,7 @@
 // The toolkit stand-in: start and end, handles and their types, fonts, the
 // resource file and style sheet, windows with their native HWND, the UI
 // thread hand-over and text conversion.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -77,12 +78,8 @@ bool parseColour(const char* text, COLORREF& colour) {
 // A native window's new size lays its elements out again; a native window
 // going away takes its toolkit window and elements along.
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SIZE) {
-        HWINDOW resized{};
-        for (auto& [handle, object] : toolkit().objects)
-            if (auto* window = windowOf(object->handle); window && window->hwnd == hwnd) resized = window->handle;
-        layOutWindow(resized);
-    }
+    if (message == WM_SIZE)
+        if (WindowObject* resized = windowOfNative(hwnd)) layOutWindow(resized->handle);
     if (message == WM_NCDESTROY) {
         auto& objects = toolkit().objects;
         for (auto& [handle, object] : objects) {
@@ -98,6 +95,44 @@ LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM 
         }
     }
     return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+std::string trimmed(const std::string& text) {
+    size_t first = text.find_first_not_of(" \t\r\n");
+    return first == std::string::npos ? std::string() : text.substr(first, text.find_last_not_of(" \t\r\n") + 1 - first);
+}
+
+// The colours of a style sheet's rules: "kinds { background-color: #RRGGBB;
+// color: #RRGGBB; }". Rules for states ("button:hover") and values other
+// than colours ("transparent") give nothing.
+void readStyleSheet(std::string css) {
+    for (size_t open; (open = css.find("/*")) != std::string::npos;) {
+        size_t close = css.find("*/", open);
+        css.erase(open, close == std::string::npos ? std::string::npos : close + 2 - open);
+    }
+    for (size_t start = 0, open; (open = css.find('{', start)) != std::string::npos;) {
+        size_t close = std::min(css.find('}', open), css.size());
+        KindStyle rule;
+        std::stringstream body(css.substr(open + 1, close - open - 1));
+        for (std::string declaration; std::getline(body, declaration, ';');) {
+            size_t colon = declaration.find(':');
+            if (colon == std::string::npos) continue;
+            std::string property = trimmed(declaration.substr(0, colon));
+            COLORREF colour;
+            if (!parseColour(trimmed(declaration.substr(colon + 1)).c_str(), colour)) continue;
+            if (property == "background-color") rule.background = colour & 0xFFFFFF;
+            if (property == "color") rule.colour = colour & 0xFFFFFF;
+        }
+        std::stringstream kinds(css.substr(start, open - start));
+        for (std::string kind; std::getline(kinds, kind, ',');) {
+            kind = trimmed(kind);
+            if (kind.empty() || kind.find(':') != std::string::npos) continue;
+            KindStyle& style = toolkit().kindStyles[kind];
+            if (rule.background) style.background = rule.background;
+            if (rule.colour) style.colour = rule.colour;
+        }
+        start = close + 1;
+    }
 }
 
 LRESULT CALLBACK uiProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -128,6 +163,13 @@ TOOLKIT_API Object* objectOf(HXCGUI handle) {
     auto& objects = toolkit().objects;
     auto it = objects.find(reinterpret_cast<UINT_PTR>(handle));
     return it == objects.end() ? nullptr : it->second.get();
+}
+
+TOOLKIT_API WindowObject* windowOfNative(HWND hwnd) {
+    if (!hwnd) return nullptr;
+    for (auto& [handle, object] : toolkit().objects)
+        if (auto* window = windowOf(object->handle); window && window->hwnd == hwnd) return window;
+    return nullptr;
 }
 
 }  // namespace trvsim::xc
@@ -227,6 +269,7 @@ TOOLKIT_API BOOL WINAPI XC_LoadStyle(const WCHAR* fileName) {
     std::string content;
     LoadRecord record{textOf(fileName), readFile(fileName, content)};
     toolkit().styleLoads.push_back(record);
+    if (record.loaded) readStyleSheet(content);
     return record.loaded;
 }
 

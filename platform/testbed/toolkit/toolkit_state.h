@@ -8,6 +8,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -280,6 +281,12 @@ struct LoadRecord {
     bool loaded = false;
 };
 
+// The colours a loaded style sheet gives an element kind ("window", "button",
+// "edit" ...): for its elements that set none of their own.
+struct KindStyle {
+    std::optional<COLORREF> background, colour;
+};
+
 struct Toolkit {
     bool initialised = false;
     int initCount = 0;
@@ -290,6 +297,7 @@ struct Toolkit {
     HFONTX defaultFont{};
     std::vector<LoadRecord> resourceLoads;
     std::vector<LoadRecord> styleLoads;
+    std::map<std::string, KindStyle> kindStyles;  // from the style sheets loaded, a later one winning
     std::map<WString, COLORREF> colours;    // resource file colours by name
     std::map<WString, std::string> images;  // resource file images: name to host path
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
@@ -385,6 +393,8 @@ TOOLKIT_API Menu* openMenuOf(HELE bar);
 
 // Lookups for the snapshot and tests.
 TOOLKIT_API HELE elementNamed(const WString& name);
+// The toolkit window whose native window this is, or nullptr.
+TOOLKIT_API WindowObject* windowOfNative(HWND hwnd);
 TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame);
 // Whether the element is drawn in its window: it and every element above it
 // are shown, a pane only while it is shown in front of its group or floats.
