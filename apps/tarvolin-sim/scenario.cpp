@@ -47,6 +47,10 @@ bool number(const std::string& word, long long& value) {
 
 bool start(Context& c, const Arguments& a) {
     if (!a.words.empty()) return false;
+    if (!c.ide.loadPlugin()) {
+        c.errors << "start: " << c.ide.loadFailure() << "\n";
+        return false;
+    }
     c.ide.start();
     return true;
 }
@@ -302,6 +306,37 @@ bool hostWatch(Context& c, const Arguments& a) {
     return true;
 }
 
+// host combo WINDOW add TEXT | select N | clear: the host fills and selects
+// one of its combo boxes.
+bool hostCombo(Context& c, const Arguments& a) {
+    HWND combo = a.words.size() >= 3 ? hostWindow(c, a.words[1]) : nullptr;
+    long long index;
+    if (!combo) return false;
+    if (a.words[2] == "add" && a.words.size() >= 4)
+        return c.ide.addComboItem(combo, utf8ToGbk(textAfterWords(a.rest, 3))) >= 0;
+    if (a.words[2] == "select" && a.words.size() == 4 && number(a.words[3], index) && index >= -1 && index <= INT_MAX) {
+        c.ide.selectComboItem(combo, int(index));
+        return true;
+    }
+    if (a.words[2] == "clear" && a.words.size() == 3) {
+        c.ide.clearCombo(combo);
+        return true;
+    }
+    return false;
+}
+
+// host tree WINDOW insert IMAGE [PARENT > ...] TEXT: the host inserts an item
+// into one of its trees, under the item the texts before the last " > " lead to.
+bool hostTree(Context& c, const Arguments& a) {
+    HWND tree = a.words.size() >= 5 ? hostWindow(c, a.words[1]) : nullptr;
+    long long image;
+    if (!tree || a.words[2] != "insert" || !number(a.words[3], image) || image < 0 || image > INT_MAX) return false;
+    std::vector<std::string> path;
+    std::string rest = utf8ToGbk(textAfterWords(a.rest, 4));
+    for (size_t at; (at = rest.find(" > ")) != std::string::npos; rest.erase(0, at + 3)) path.push_back(rest.substr(0, at));
+    return c.ide.insertTreeItem(tree, path, rest, int(image)) != nullptr;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
     if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
@@ -314,7 +349,8 @@ bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "save") return c.ide.saveProject(utf8ToGbk(textAfterWords(a.rest, 1)));
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
-        {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll}};
+        {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
+        {"combo", hostCombo},   {"tree", hostTree}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     if (a.words.size() != 1) return false;

@@ -1,5 +1,6 @@
 // tarvolin-sim's scenarios, played against the plug-in module.
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "scenario.h"
@@ -97,6 +98,18 @@ TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
         EXPECT_NE(played.errors.find(c.error), std::string::npos) << played.errors;
         EXPECT_EQ(played.out, "");
     }
+}
+
+// A plug-in that does not load stops the scenario at its start, naming the system's error.
+TEST_F(ScenarioTest, AStartWithoutThePlugInFails) {
+    std::filesystem::remove(folder + "/lib/Tarvolin.fne");
+    Played played = play(*ide, "start\nsnapshot\n");
+    EXPECT_EQ(played.result, 2);
+    EXPECT_EQ(played.out, "");
+    EXPECT_NE(played.errors.find("start: lib\\Tarvolin.fne does not load (system error 126)\n"
+                                 "scenario line 1: cannot play \"start\""),
+              std::string::npos)
+        << played.errors;
 }
 
 TEST_F(ScenarioTest, ADebuggingRunShowsInTheFrameAndTheSnapshot) {
@@ -309,10 +322,11 @@ TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
     expectParts(after, {u8text(u8"    - 生成(C), 58 wide, normal look\n    - 工具(T), 58 wide, normal look\n"),
                         "  commands received\n    - 10000, 0\n",
                         "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE |  | 0\n"});
-    // The project watcher's own "call 1" comes once a second, wherever the scenario is then.
+    // The project watcher's own "call 1" comes once a second from its thread, wherever the scenario is then.
     std::string calls = after;
-    for (size_t at; (at = calls.find("  - call 1\n")) != std::string::npos;) calls.erase(at, 11);
-    expectParts(calls, {"  - host function 0x05020012\n  - host function 0x03010002\n"});
+    const std::string watcherCall = "  - call 1 (thread 1)\n";
+    for (size_t at; (at = calls.find(watcherCall)) != std::string::npos;) calls.erase(at, watcherCall.size());
+    expectParts(calls, {"  - host function 0x05020012\n  - call 1\n  - host function 0x03010002\n"});
 
     // Only what the open menu holds can be picked; separators and sub-menu owners cannot.
     const std::pair<const char*, const char*> cases[] = {

@@ -10,6 +10,7 @@
 #include <xcgui.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -554,6 +555,24 @@ TEST_F(SimFiles, PathsResolveInsideTheRunDirectoryOnly) {
     char path[MAX_PATH];
     EXPECT_EQ(GetModuleFileNameA(nullptr, path, MAX_PATH), 13u);
     EXPECT_STREQ(path, "C:\\EIDE\\e.exe");
+}
+
+// Made in an order of their own, the entries come back as NTFS lists them:
+// by their upper-cased names, "." and ".." first.
+TEST_F(SimFiles, AFolderIsListedInTheOrderOfItsUpperCasedNames) {
+    std::filesystem::create_directories(folder + "/listed");
+    for (const char* name : {"vc6", "VC2017", "_old", ".svn", "b.txt", "A.txt", "\xE4\xB8\xAD"})  // 中
+        writeHostFile(folder + "/listed/" + name, "x");
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA("C:\\EIDE\\listed\\*", &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    std::vector<std::string> names;
+    do names.push_back(trvsim::gbkToUtf8(found.cFileName));
+    while (FindNextFileA(find, &found));
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_NO_MORE_FILES));
+    FindClose(find);
+    EXPECT_EQ(names, (std::vector<std::string>{".", "..", ".svn", "A.txt", "b.txt", "VC2017", "vc6", "_old",
+                                               "\xE4\xB8\xAD"}));
 }
 
 TEST_F(SimFiles, AttributeDataGivesSizeAndTimesAsWindowsCountsThem) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -30,6 +31,14 @@ std::string trimmed(const std::string& text) {
     size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return {};
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+// A name as NTFS orders a folder's entries: its UTF-16 units, upper-cased.
+std::u16string ntfsOrderKey(const std::string& nameGbk) {
+    std::u16string key = gbkToUtf16(nameGbk);
+    for (char16_t& unit : key)
+        if ((unit >= u'a' && unit <= u'z') || (unit >= 0xE0 && unit <= 0xFE && unit != 0xF7)) unit = char16_t(unit - 0x20);
+    return key;
 }
 
 std::vector<std::string> readLines(const std::string& host) {
@@ -67,7 +76,7 @@ bool matches(const char* pattern, const char* name) {
 struct FindObject {
     std::string folder;   // host path
     std::string pattern;  // GBK
-    std::vector<std::string> names;  // GBK, in the file system's order
+    std::vector<std::string> names;  // GBK, in the order NTFS lists them
     size_t next = 0;
 };
 
@@ -184,6 +193,10 @@ SIMAPI HANDLE WINAPI FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
     find->pattern = slash == std::string::npos ? full : full.substr(slash + 1);
     while (dirent* entry = readdir(dir)) find->names.push_back(utf8ToGbk(entry->d_name));
     closedir(dir);
+    // NTFS lists a folder in the order of its upper-cased names, whatever order they were made in.
+    std::stable_sort(find->names.begin(), find->names.end(), [](const std::string& a, const std::string& b) {
+        return ntfsOrderKey(a) < ntfsOrderKey(b);
+    });
     if (!fillFound(*find, data)) {
         setLastError(ERROR_FILE_NOT_FOUND);
         return INVALID_HANDLE_VALUE;

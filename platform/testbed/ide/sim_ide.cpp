@@ -224,16 +224,24 @@ bool SimIde::saveProject(const std::string& pathGbk) {
 
 bool SimIde::loadPlugin() {
     if (module_) return true;
-    module_ = LoadLibraryA("lib\\Tarvolin.fne");
-    if (!module_) return false;
-    auto getNewInf = reinterpret_cast<const void*(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "GetNewInf")));
-    if (!getNewInf) {
-        FreeLibrary(module_);
+    const char* const path = "lib\\Tarvolin.fne";
+    auto failed = [&](const std::string& what) {
+        loadFailure_ = std::string(path) + " " + what + " (system error " + std::to_string(GetLastError()) + ")";
+        if (module_) FreeLibrary(module_);
         module_ = nullptr;
         return false;
+    };
+    module_ = LoadLibraryA(path);
+    if (!module_) return failed("does not load");
+    auto getNewInf = reinterpret_cast<const void*(WINAPI*)()>(reinterpret_cast<void*>(GetProcAddress(module_, "GetNewInf")));
+    if (!getNewInf) return failed("exports no GetNewInf");
+    descriptor_ = getNewInf();
+    if (!descriptor_) {
+        SetLastError(ERROR_INVALID_DATA);
+        return failed("gives no library descriptor from GetNewInf");
     }
     observeModule(module_);
-    descriptor_ = getNewInf();
+    loadFailure_.clear();
     return true;
 }
 
@@ -273,7 +281,7 @@ INT_PTR WINAPI SimIde::hostNotification(INT code, INT_PTR first, INT_PTR second)
 }
 
 INT_PTR SimIde::answer(INT code, INT_PTR first, INT_PTR second) {
-    HostCallRecord record{code, first, second, {0, 0}};
+    HostCallRecord record{code, first, second, {0, 0}, GetCurrentThreadId()};
     INT_PTR* block = reinterpret_cast<INT_PTR*>(second);
     if (code == 2 && block) {
         record.block[0] = block[0];

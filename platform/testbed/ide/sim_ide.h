@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <initializer_list>
@@ -21,6 +22,7 @@ struct HostCallRecord {
     INT_PTR first;
     INT_PTR second;
     INT_PTR block[2];
+    DWORD thread;  // the thread that called
 };
 
 // Registers a window class of the host; a class already registered stays as
@@ -48,6 +50,8 @@ public:
     // The plug-in module: load it and take its descriptor, as the host does.
     bool loadPlugin();
     bool pluginLoaded() const { return module_ != nullptr; }
+    // Why the last load failed, naming the system error; empty after a load.
+    const std::string& loadFailure() const { return loadFailure_; }
     const void* descriptor() const { return descriptor_; }
     // Calls the descriptor's notify routine.
     INT_PTR notify(INT code, INT_PTR first, INT_PTR second);
@@ -98,6 +102,8 @@ public:
 
     // The plug-in calls the host from its threads too: a copy, taken under the lock.
     std::vector<HostCallRecord> hostCalls() const;
+    // The host's UI thread: the one that made the IDE.
+    DWORD uiThread() const { return uiThread_; }
     // WM_CLOSE messages the host main window received; the host only notes them.
     int closeRequests() const { return closeRequests_; }
     // WM_COMMAND messages the host main window received: (wParam, lParam).
@@ -198,6 +204,23 @@ public:
     // Rows of the host's watch list, each with its four cells.
     std::vector<std::vector<std::string>> watchRows() const;
 
+    // The host's selectors and trees (host_selectors.cpp), filled as the
+    // host fills them, with its own SendMessageA calls to its controls.
+    // A combo box: an item appended (CB_ADDSTRING; its index), all items
+    // removed (CB_RESETCONTENT), an item selected (CB_SETCURSEL; -1: none).
+    LRESULT addComboItem(HWND combo, const std::string& textGbk);
+    void clearCombo(HWND combo);
+    LRESULT selectComboItem(HWND combo, int index);
+    // A tree item inserted (TVM_INSERTITEMA) as the last child of the item
+    // that the texts of `parentPathGbk` lead to from the top items (none: a
+    // top item), with its image; null when that parent is not there.
+    HTREEITEM insertTreeItem(HWND tree, const std::vector<std::string>& parentPathGbk, const std::string& textGbk,
+                             int image);
+    // The navigation, component and event combo boxes, and the trees, each
+    // with a name for the snapshot.
+    std::vector<std::pair<std::string, HWND>> selectors() const;
+    std::vector<std::pair<std::string, HWND>> trees() const;
+
 private:
     bool takeDebugEvent(const DEBUG_EVENT& event);
     DebugRun debugRun_;
@@ -219,6 +242,8 @@ private:
 
     HWND main_{};
     HMODULE module_{};
+    DWORD uiThread_ = GetCurrentThreadId();
+    std::string loadFailure_;
     HMODULE blackMoon_{};
     const void* descriptor_ = nullptr;
     bool mainWindowAvailable_ = true;

@@ -1,8 +1,11 @@
 #include "snapshot.h"
 
 #include <windows.h>
+#include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 
 #include "testbed_control.h"
 #include "sim_ide.h"
@@ -114,6 +117,19 @@ std::string borderLook(xc::Element* area) {
     return area->bkInfo.find(ascii("@ID_COLOR_WinBugBd")) != WString::npos ? "debugging" : "normal";
 }
 
+// A combo box's text and items: "TEXT" [FIRST, SECOND].
+std::string comboContent(const std::string& text, const std::vector<std::string>& items) {
+    std::string joined;
+    for (auto& item : items) joined += (joined.empty() ? "" : ", ") + item;
+    return "\"" + text + "\" [" + joined + "]";
+}
+
+std::string comboContent(const xc::ComboBox& combo) {
+    std::vector<std::string> items;
+    for (auto& item : combo.items) items.push_back(utf8(item));
+    return comboContent(utf8(combo.text), items);
+}
+
 void toolBarPart(Snapshot& bars, const char* name) {
     auto* bar = xc::elementOf(xc::elementNamed(gbkToUtf16(name)));
     if (!bar) return;
@@ -128,10 +144,7 @@ void toolBarPart(Snapshot& bars, const char* name) {
                                                                           : ", not checked";
             list.add("", "button " + utf8(e->tooltip) + check + (image ? "" : " (no icon)"));
         } else if (e->type == XC_COMBOBOX) {
-            auto* combo = static_cast<xc::ComboBox*>(e);
-            std::string items;
-            for (auto& item : combo->items) items += (items.empty() ? "" : ", ") + utf8(item);
-            list.add("", "combo box \"" + utf8(combo->text) + "\" [" + items + "] tooltip " + utf8(combo->tooltip));
+            list.add("", "combo box " + comboContent(*static_cast<xc::ComboBox*>(e)) + " tooltip " + utf8(e->tooltip));
         } else {
             list.add("", std::string(e->mouseThrough ? "separator" : "element"));
         }
@@ -419,6 +432,48 @@ void panesPart(Snapshot& root) {
     }
 }
 
+// The selectors the plug-in mirrors (each mirror's text and items), and the
+// host's own combo boxes and trees that hold items.
+void selectorsPart(Snapshot& root, const SimIde& ide) {
+    Snapshot& mirrors = root.list("selector mirrors");
+    for (const char* name : {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox"})
+        if (auto* combo = named<xc::ComboBox>(name)) mirrors.add(name, comboContent(*combo));
+    Snapshot& selectors = root.list("host selectors");
+    for (auto& [name, combo] : ide.selectors()) {
+        std::vector<std::string> items;
+        for (LRESULT i = 0, count = SendMessageA(combo, CB_GETCOUNT, 0, 0); i < count; ++i) {
+            char item[260] = "";
+            if (SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0) < LRESULT(sizeof item))
+                SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item));
+            items.push_back(gbkToUtf8(item));
+        }
+        LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+        if (!items.empty()) selectors.add(name, comboContent(selected >= 0 ? items[size_t(selected)] : "", items));
+    }
+    Snapshot& trees = root.list("host trees");
+    for (auto& [name, tree] : ide.trees()) {
+        if (!SendMessageA(tree, TVM_GETCOUNT, 0, 0)) continue;
+        Snapshot& items = trees.list(name);
+        auto next = [tree](UINT relation, HTREEITEM item) {
+            return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+        };
+        std::function<void(HTREEITEM, const std::string&)> walk = [&](HTREEITEM item, const std::string& indent) {
+            for (; item; item = next(TVGN_NEXT, item)) {
+                char text[260] = "";
+                TVITEMA record{};
+                record.mask = TVIF_TEXT | TVIF_IMAGE;
+                record.hItem = item;
+                record.pszText = text;
+                record.cchTextMax = sizeof text;
+                SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record));
+                items.add("", indent + gbkToUtf8(text) + " (image " + std::to_string(record.iImage) + ")");
+                walk(next(TVGN_CHILD, item), indent + "  ");
+            }
+        };
+        walk(next(TVGN_ROOT, nullptr), "");
+    }
+}
+
 // The host's own watch list, and the compiles the BlackMoon plug-in was asked for.
 void hostOutputBarPart(Snapshot& root, const SimIde& ide) {
     Snapshot& rows = root.list("host watch rows");
@@ -505,15 +560,24 @@ void redirectedFunctionsPart(Snapshot& root) {
     }
 }
 
+// The calls the plug-in made to the host; a call from a thread other than the
+// UI thread names it by the order in which the threads first called.
 void hostCallsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& calls = root.list("host calls");
+    std::vector<DWORD> otherThreads;
     for (auto& call : ide.hostCalls()) {
         char text[96];
         if (call.code == 2)
             std::snprintf(text, sizeof text, "host function 0x%08X", unsigned(call.first));
         else
             std::snprintf(text, sizeof text, "call %d", call.code);
-        calls.add("", std::string(text));
+        std::string line = text;
+        if (call.thread != ide.uiThread()) {
+            auto known = std::find(otherThreads.begin(), otherThreads.end(), call.thread);
+            if (known == otherThreads.end()) known = otherThreads.insert(otherThreads.end(), call.thread);
+            line += " (thread " + std::to_string(known - otherThreads.begin() + 1) + ")";
+        }
+        calls.add("", line);
     }
 }
 
@@ -639,6 +703,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     codePagesPart(root, ide);
     panesPart(root);
     hostOutputBarPart(root, ide);
+    selectorsPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
     shellPart(root);
