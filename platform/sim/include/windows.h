@@ -977,6 +977,8 @@ SIMAPI LRESULT WINAPI DefMDIChildProcA(HWND window, UINT message, WPARAM wParam,
 #define SM_CYHSCROLL 3
 #define SM_CYCAPTION 4
 #define GCL_STYLE (-26)
+#define CS_VREDRAW 0x0001
+#define CS_HREDRAW 0x0002
 #define CS_DROPSHADOW 0x00020000
 
 SIMAPI int WINAPI GetSystemMetrics(int index);

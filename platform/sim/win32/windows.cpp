@@ -608,7 +608,14 @@ SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
             w->rect.top = y;
         }
         if (!(flags & SWP_NOSIZE)) {
-            if (w->rect.right - w->rect.left != width || w->rect.bottom - w->rect.top != height) invalidate(*w);
+            // A resized window is painted again where it grew, or whole when its
+            // class redraws on that change; one that only shrinks keeps its picture.
+            const int oldWidth = w->rect.right - w->rect.left, oldHeight = w->rect.bottom - w->rect.top;
+            auto cls = state().classes.find(lowerCase(w->className));
+            const UINT classStyle = cls == state().classes.end() ? 0 : cls->second.style;
+            if (width > oldWidth || height > oldHeight || (width != oldWidth && (classStyle & CS_HREDRAW)) ||
+                (height != oldHeight && (classStyle & CS_VREDRAW)))
+                invalidate(*w);
             w->rect.right = w->rect.left + width;
             w->rect.bottom = w->rect.top + height;
         }

@@ -534,6 +534,17 @@ void filesPart(Snapshot& root) {
                                        : "missing"));
 }
 
+// The host's linker setting file: the entry the host links with, and the one
+// a picked linker is written to.
+void linkerSettingPart(Snapshot& root) {
+    Snapshot& part = root.object("linker setting file");
+    for (const char* pair : {"linker", "link"}) {
+        char value[MAX_PATH] = "";
+        GetPrivateProfileStringA(pair, pair, "", value, sizeof value, (runDirectory() + "\\tools\\link.ini").c_str());
+        part.add(std::string("[") + pair + "] " + pair, value[0] ? gbkToUtf8(value) : "none");
+    }
+}
+
 // Notepad's text, asked of its edit: a window of another process.
 void traceLogPart(Snapshot& root) {
     HWND notepad = FindWindowA("Notepad", nullptr);
@@ -706,6 +717,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     selectorsPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
+    linkerSettingPart(root);
     shellPart(root);
     traceLogPart(root);
     hostDrawingPart(root, ide);
