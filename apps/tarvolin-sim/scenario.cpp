@@ -353,6 +353,16 @@ bool host(Context& c, const Arguments& a) {
         {"combo", hostCombo},   {"tree", hostTree}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
+    long long index;
+    if (a.words.size() == 2 && a.words[0] == "sys-colour" && number(a.words[1], index) && index >= 0 && index < 64) {
+        c.ide.askSysColour(int(index));
+        return true;
+    }
+    if (a.words.size() == 2 && a.words[0] == "client-rect") {
+        HWND window = hostWindow(c, a.words[1]);
+        if (window) c.ide.askClientRect(window, a.words[1]);
+        return window != nullptr;
+    }
     if (a.words.size() != 1) return false;
     if (a.words[0] == "blackmoon")
         return c.ide.loadBlackMoon();

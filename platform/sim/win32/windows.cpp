@@ -549,12 +549,20 @@ SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command) {
     return TRUE;
 }
 
+namespace {
+
+RECT screenRect(Window* w) {
+    POINT origin = screenOrigin(w);
+    return {origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
+}
+
+}  // namespace
+
 SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     std::lock_guard<std::mutex> held(state().lock);
     Window* w = liveWindow(window);
     if (!w || !rect) return FALSE;
-    POINT origin = screenOrigin(w);
-    *rect = {origin.x, origin.y, origin.x + (w->rect.right - w->rect.left), origin.y + (w->rect.bottom - w->rect.top)};
+    *rect = screenRect(w);
     return TRUE;
 }
 
@@ -566,6 +574,17 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     POINT origin = screenOrigin(w);
     point->x += origin.x;
     point->y += origin.y;
+    return TRUE;
+}
+
+// The window's and its client area's places on the screen (the same here),
+// its styles, whether it is active; borders and class atom are not kept.
+SIMAPI BOOL WINAPI GetWindowInfo(HWND window, PWINDOWINFO info) {
+    std::lock_guard<std::mutex> held(state().lock);
+    Window* w = liveWindow(window);
+    if (!w || !info) return FALSE;
+    RECT place = screenRect(w);
+    *info = WINDOWINFO{sizeof(WINDOWINFO), place, place, w->style, w->exStyle, 0, 0, 0, 0, 0x0400};
     return TRUE;
 }
 

@@ -43,6 +43,23 @@ HWND SimIde::createWindow(const std::string& className, int width, int height, i
     return window;
 }
 
+COLORREF SimIde::askSysColour(int index) {
+    COLORREF colour = GetSysColor(index);
+    systemAnswers_.push_back({"GetSysColor(" + std::to_string(index) + ")", TRUE, colour, {}, {}});
+    return colour;
+}
+
+BOOL SimIde::askClientRect(HWND window, const std::string& windowName) {
+    RECT rect{};
+    BOOL result = GetClientRect(window, &rect);
+    WINDOWINFO info{};
+    info.cbSize = sizeof info;
+    GetWindowInfo(window, &info);
+    SIZE client{info.rcClient.right - info.rcClient.left, info.rcClient.bottom - info.rcClient.top};
+    systemAnswers_.push_back({"GetClientRect(" + windowName + ")", result, 0, rect, client});
+    return result;
+}
+
 int SimIde::setScrollInfo(HWND scrollBar, UINT mask, int minimum, int maximum, UINT page, int position) {
     SCROLLINFO info{sizeof(SCROLLINFO), mask, minimum, maximum, page, position, 0};
     return SetScrollInfo(scrollBar, SB_CTL, &info, TRUE);

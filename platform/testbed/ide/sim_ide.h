@@ -175,6 +175,18 @@ public:
         int width, height, id;
         HWND window;  // as CreateWindowExA returned it
     };
+    // The host asks the system for a colour (GetSysColor) or for a window's
+    // client rectangle (GetClientRect); what it got is kept in order.
+    COLORREF askSysColour(int index);
+    BOOL askClientRect(HWND window, const std::string& windowName);
+    struct SystemAnswer {
+        std::string question;  // "GetSysColor(24)", "GetClientRect(page)"
+        BOOL result;
+        COLORREF colour;  // of GetSysColor
+        RECT rect;        // of GetClientRect
+        SIZE client;      // the client area's size as GetWindowInfo tells it
+    };
+    const std::vector<SystemAnswer>& systemAnswers() const { return systemAnswers_; }
     const std::vector<LoadedBitmap>& loadedBitmaps() const { return loadedBitmaps_; }
     const std::vector<CreatedWindow>& createdWindows() const { return createdWindows_; }
 
@@ -259,6 +271,7 @@ private:
     HWND tip_{};
     WNDPROC outputBarPrevious_{};
     std::vector<LoadedBitmap> loadedBitmaps_;
+    std::vector<SystemAnswer> systemAnswers_;
     std::vector<CreatedWindow> createdWindows_;
 };
 

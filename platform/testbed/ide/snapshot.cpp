@@ -610,6 +610,10 @@ std::string createdWindowState(HWND window) {
     if (std::string(cls) == "ScrollBar" && GetScrollInfo(window, SB_CTL, &info))
         state += ", range " + std::to_string(info.nMin) + " to " + std::to_string(info.nMax) + ", page " +
                  std::to_string(info.nPage) + ", position " + std::to_string(info.nPos);
+    if (std::string(cls) == "SysListView32")
+        state += ", background " + rgb(COLORREF(SendMessageA(window, LVM_GETBKCOLOR, 0, 0))) + ", text " +
+                 rgb(COLORREF(SendMessageA(window, LVM_GETTEXTCOLOR, 0, 0))) + " on " +
+                 rgb(COLORREF(SendMessageA(window, LVM_GETTEXTBKCOLOR, 0, 0)));
     return state;
 }
 
@@ -620,6 +624,15 @@ std::string paintedOn(HWND window) {
     char cls[64] = "";
     if (title.empty() && GetClassNameA(window, cls, sizeof cls)) return std::string("a window of class ") + cls;
     return "\"" + title + "\"";
+}
+
+// A client rectangle by how far each edge lies from the client area's own
+// (the size of a framed window's client area is the system's).
+std::string clientRectAnswer(const RECT& got, SIZE client) {
+    auto signedText = [](LONG value) { return (value > 0 ? "+" : "") + std::to_string(value); };
+    return "left " + signedText(got.left) + ", top " + signedText(got.top) + ", right " +
+           signedText(got.right - client.cx) + ", bottom " + signedText(got.bottom - client.cy) +
+           " beyond the client area";
 }
 
 // What the host drew, loaded and created, and where the code scroll bars stand.
@@ -643,6 +656,12 @@ void hostDrawingPart(Snapshot& root, const SimIde& ide) {
         windows.add("", created.className + " " + std::to_string(created.width) + " x " +
                             std::to_string(created.height) + " id " + std::to_string(created.id) + ": " +
                             createdWindowState(created.window));
+    Snapshot& answers = part.list("system answers");
+    for (auto& asked : ide.systemAnswers())
+        answers.add("", asked.question + ": " +
+                            (asked.question.rfind("GetSysColor", 0) == 0 ? rgb(asked.colour)
+                             : asked.result ? clientRectAnswer(asked.rect, asked.client)
+                                            : std::string("FALSE")));
     for (const char* name : {"codeScrollBarV", "codeScrollBarH"})
         if (auto* bar = xc::elementAs<xc::ScrollBar>(xc::elementNamed(ascii(name)), XC_SCROLLBAR))
             part.add(name, "range " + std::to_string(bar->range) + ", position " + std::to_string(bar->position));
