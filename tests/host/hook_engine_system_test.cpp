@@ -203,6 +203,8 @@ struct SystemFunction {
     std::vector<Call> (*calls)(const Scene&);
 };
 
+void PrintTo(const SystemFunction& f, std::ostream* out) { *out << f.name; }
+
 namespace {
 
 std::vector<Call> clientRectCalls(const Scene& scene) {
