@@ -68,6 +68,7 @@ add_library(wine_gtest STATIC ${GTEST_SOURCE}/src/gtest-all.cc ${GTEST_SOURCE}/s
 target_include_directories(wine_gtest PUBLIC ${GTEST_SOURCE}/include PRIVATE ${GTEST_SOURCE})
 
 add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/hook_engine_code_test.cpp
+  tests/host/hook_engine_system_test.cpp
   tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp)
 target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
