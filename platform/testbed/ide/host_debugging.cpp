@@ -27,6 +27,15 @@ bool continuedAsHandled(const DEBUG_EVENT& event) {
     return code == 0x80000003 || code == 0x80000004;  // the debugger's own breakpoints and steps
 }
 
+// A debugger closes the file the system opened for it with the start of a
+// process or the load of a library; a file left open stays locked.
+void closeEventFile(const DEBUG_EVENT& event) {
+    HANDLE file = event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT ? event.u.CreateProcessInfo.hFile
+                  : event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT     ? event.u.LoadDll.hFile
+                                                                       : nullptr;
+    if (file) CloseHandle(file);
+}
+
 DEBUG_EVENT exceptionEvent(DWORD processId, DWORD threadId, DWORD code, DWORD address) {
     DEBUG_EVENT event{};
     event.dwDebugEventCode = EXCEPTION_DEBUG_EVENT;
@@ -69,6 +78,7 @@ bool SimIde::takeDebugEvent(const DEBUG_EVENT& raised) {
     run.waitResult = WaitForDebugEvent(&run.event, hostWaitMilliseconds);
     run.waitError = run.waitResult ? 0 : GetLastError();
     if (!run.waitResult) return true;
+    closeEventFile(run.event);
     ContinueDebugEvent(run.event.dwProcessId, run.event.dwThreadId,
                        DWORD(continuedAsHandled(run.event) ? DBG_CONTINUE : DBG_EXCEPTION_NOT_HANDLED));
     if (run.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT && run.event.dwProcessId == run.process.dwProcessId)
