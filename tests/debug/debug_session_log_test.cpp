@@ -220,6 +220,7 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     DEBUG_EVENT got{};
     do {  // its start, as any debugged process's
         ASSERT_TRUE(WaitForDebugEvent(&got, 1000));
+        if (got.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) CloseHandle(got.u.CreateProcessInfo.hFile);
         EXPECT_TRUE(ContinueDebugEvent(got.dwProcessId, got.dwThreadId, DBG_CONTINUE));
     } while (!programStarted(got));
 

@@ -69,10 +69,15 @@ protected:
         return {};
     }
 
-    // A program started under this thread's debugger, its start taken.
+    // A program started under this thread's debugger, its start taken and
+    // the program file it handed over closed.
     static PROCESS_INFORMATION started(const char* commandLine, DWORD flags = DEBUG_PROCESS) {
         PROCESS_INFORMATION p = start(commandLine, flags);
-        EXPECT_FALSE(takeStart(p.dwProcessId).empty());
+        std::vector<DEBUG_EVENT> events = takeStart(p.dwProcessId);
+        EXPECT_FALSE(events.empty());
+        if (!events.empty()) {
+            EXPECT_TRUE(CloseHandle(events.front().u.CreateProcessInfo.hFile));
+        }
         return p;
     }
 
