@@ -92,20 +92,24 @@ TESTBED_API std::vector<ProgramRecord> programs();
 // The program file the IDE "compiles" for a debugging run: written to the
 // Windows path given (GBK); false when it cannot be written.
 TESTBED_API bool writeProgramFile(const std::string& pathGbk);
-// After the IDE started a program under its debugger: the system's own
-// start-up events of the process (its creation, its libraries, the loader's
-// breakpoint) are taken apart from the IDE's debug loop, as the simulated
-// programs raise none.
-TESTBED_API void takeProgramStart(const PROCESS_INFORMATION& process);
+// A program started under a debugger starts as under Windows: its debugger
+// takes the process's creation, the loads of the system DLLs, the loader's
+// breakpoint, then the program's own start (a second thread, its library)
+// and last its word that it is ready, a debug string: `programStarted` tells
+// that event. From then on the program raises what it is asked to, and it is
+// among `programs()` (the simulated platform lists it from its creation).
+TESTBED_API bool programStarted(const DEBUG_EVENT& event);
 // Makes the running program raise a debug event for its debugger (the
 // thread debugging it takes it with WaitForDebugEvent): an exception with
 // its code and address, or one of the events 2 to 8 (`code` of the event).
 // False, and nothing raised, when that process is not being debugged.
 TESTBED_API bool postDebugEvent(const DEBUG_EVENT& event);
-// A process that a program starts; debugged by the program's debugger when
-// the program was started with DEBUG_PROCESS. Its id, or 0 when the program
-// is not running.
-TESTBED_API DWORD startChildProcess(DWORD parentProcessId);
+// Makes the running program start a process of its own (false when it is
+// not running). The child is debugged by the program's debugger when the
+// program was started with DEBUG_PROCESS: its start then comes to the
+// debugger as the program's did, and the child is among `programs()` once
+// its word that it is ready was taken (at once when it is not debugged).
+TESTBED_API bool startChildProcess(DWORD parentProcessId);
 
 // Calls of the BlackMoon compile plug-in's compile routine (the code 0x16D0
 // bytes after the handle of "BlackMoon.fne", stdcall): the path text it was

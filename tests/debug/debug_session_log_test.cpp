@@ -38,6 +38,11 @@ protected:
     std::string runLine(const char* name, const char* what) const {
         return "程序 [" + std::to_string(programId()) + "] \"" + name + "\" " + what + "。\r\n";
     }
+    // What a run's start writes: its line, then the loader's breakpoint (in
+    // the simulated ntdll), the program's first exception.
+    std::string startLines(const char* name) const {
+        return runLine(name, "开始调试") + "触发断点。 目标地址 2007834252 (0x77ad1e8c)。\r\n";
+    }
 };
 
 }  // namespace
@@ -59,7 +64,8 @@ TEST_F(DebugSessionLogTest, StartingATemporaryProgramOpensARun) {
             EXPECT_EQ(borderLook(), "normal");
             continue;
         }
-        EXPECT_EQ(logText(), runLine(c.run, "开始调试"));  // cleared first
+        EXPECT_EQ(logText(), startLines(c.run));  // cleared first; the system's other start-up events write nothing
+        EXPECT_EQ(ide->debugRun().event.dwDebugEventCode, DWORD(OUTPUT_DEBUG_STRING_EVENT));  // the program's "ready"
         EXPECT_EQ(log()->scrolledTo, log()->text.size());
         EXPECT_GT(log()->redraws, redraws);
         EXPECT_EQ(borderLook(), "debugging");
@@ -173,10 +179,10 @@ TEST_F(DebugSessionLogTest, AProgramThatDidNotStartOpensNoRun) {
     const DWORD program = programId();
     EXPECT_FALSE(ide->startDebugging("D:\\gone\\b.TMP"));
     ASSERT_EQ(programId(), program);
-    EXPECT_EQ(logText(), runLine("a.TMP", "开始调试"));
+    EXPECT_EQ(logText(), startLines("a.TMP"));
     EXPECT_EQ(borderLook(), "debugging");
     ide->stopDebugging();
-    EXPECT_EQ(logText(), runLine("a.TMP", "开始调试") + runLine("a.TMP", "停止调试"));
+    EXPECT_EQ(logText(), startLines("a.TMP") + runLine("a.TMP", "停止调试"));
 }
 
 TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
@@ -197,9 +203,11 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     EXPECT_EQ(record.commandLine, "C:\\x\\other.exe -v");
     EXPECT_EQ(record.currentDirectory, "C:\\x");
     EXPECT_EQ(record.debugger, GetCurrentThreadId());
-    DWORD child = startChildProcess(started.dwProcessId);
-    EXPECT_EQ(recordOf(child).parentProcessId, started.dwProcessId);
-    EXPECT_EQ(recordOf(child).debugger, 0u);  // only this process is debugged
+    ASSERT_TRUE(startChildProcess(started.dwProcessId));
+    for (const ProgramRecord& p : programs())
+        if (p.parentProcessId == started.dwProcessId) {
+            EXPECT_EQ(p.debugger, 0u);  // only this process is debugged
+        }
     EXPECT_EQ(borderLook(), "normal");  // its command line names no temporary program
 
     PROCESS_INFORMATION untouched{};
@@ -208,6 +216,13 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     EXPECT_FALSE(CreateProcessA(nullptr, missing, nullptr, nullptr, FALSE, DEBUG_PROCESS, nullptr, nullptr, &startup,
                                 &untouched));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_FILE_NOT_FOUND));
+
+    DEBUG_EVENT got{};
+    do {  // its start, as any debugged process's
+        ASSERT_TRUE(WaitForDebugEvent(&got, 1000));
+        if (got.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) CloseHandle(got.u.CreateProcessInfo.hFile);
+        EXPECT_TRUE(ContinueDebugEvent(got.dwProcessId, got.dwThreadId, DBG_CONTINUE));
+    } while (!programStarted(got));
 
     DEBUG_EVENT raised{};
     raised.dwDebugEventCode = EXCEPTION_DEBUG_EVENT;
@@ -219,7 +234,6 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     raised.u.Exception.ExceptionRecord.ExceptionInformation[1] = 0xDEAD;
     raised.u.Exception.dwFirstChance = 1;
     ASSERT_TRUE(postDebugEvent(raised));
-    DEBUG_EVENT got{};
     EXPECT_TRUE(WaitForDebugEvent(&got, 1000));
     EXPECT_EQ(std::memcmp(&got, &raised, sizeof got), 0);
     EXPECT_FALSE(WaitForDebugEvent(&got, 0));
@@ -236,6 +250,6 @@ TEST_F(DebugSessionLogTest, TheRealFunctionsGetTheCallsAndGiveTheirResults) {
     EXPECT_TRUE(ide->stopDebugging());
     EXPECT_FALSE(ide->stopDebugging());
     EXPECT_EQ(ide->debugRun().stopError, DWORD(ERROR_INVALID_PARAMETER));
-    EXPECT_EQ(logText(), runLine("a.TMP", "开始调试") + runLine("a.TMP", "停止调试"));
+    EXPECT_EQ(logText(), startLines("a.TMP") + runLine("a.TMP", "停止调试"));
     EXPECT_EQ(borderLook(), "normal");
 }

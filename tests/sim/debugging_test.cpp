@@ -1,10 +1,11 @@
 // The sim's debugging runs: programs started from files of the mapped
-// folders, the debug events posted for them and taken by their debugger,
-// and detaching.
+// folders, the events of a debugged program's start, the debug events posted
+// for them and taken by their debugger, and detaching.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -46,6 +47,38 @@ protected:
         for (const ProgramRecord& p : programs())
             if (p.processId == processId) return p;
         return {};
+    }
+
+    static DWORD childOf(DWORD processId) {
+        for (const ProgramRecord& p : programs())
+            if (p.parentProcessId == processId) return p.processId;
+        return 0;
+    }
+
+    // Takes the events of a process's start, continuing each, up to its
+    // word that it is ready; empty when its events stop before.
+    static std::vector<DEBUG_EVENT> takeStart(DWORD processId) {
+        std::vector<DEBUG_EVENT> taken;
+        DEBUG_EVENT event;
+        while (WaitForDebugEvent(&event, 0)) {
+            EXPECT_EQ(event.dwProcessId, processId);
+            taken.push_back(event);
+            EXPECT_TRUE(ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE));
+            if (programStarted(event)) return taken;
+        }
+        return {};
+    }
+
+    // A program started under this thread's debugger, its start taken and
+    // the program file it handed over closed.
+    static PROCESS_INFORMATION started(const char* commandLine, DWORD flags = DEBUG_PROCESS) {
+        PROCESS_INFORMATION p = start(commandLine, flags);
+        std::vector<DEBUG_EVENT> events = takeStart(p.dwProcessId);
+        EXPECT_FALSE(events.empty());
+        if (!events.empty()) {
+            EXPECT_TRUE(CloseHandle(events.front().u.CreateProcessInfo.hFile));
+        }
+        return p;
     }
 
     static DEBUG_EVENT exception(const PROCESS_INFORMATION& p, DWORD code, UINT_PTR address) {
@@ -114,8 +147,90 @@ TEST_F(SimDebugging, CreateProcessAStartsProgramFilesOfTheMappedFolders) {
     EXPECT_FALSE(postDebugEvent(exception(plain, 0xC0000005, 0x401000)));
 }
 
-TEST_F(SimDebugging, TheDebuggerTakesEachProcessesEventsOneAtATime) {
+TEST_F(SimDebugging, ADebuggedProcessStartsAsUnderWindows) {
     PROCESS_INFORMATION p = start("C:\\x\\a.TMP");
+    std::vector<DEBUG_EVENT> events = takeStart(p.dwProcessId);
+    ASSERT_GE(events.size(), 6u);
+    std::vector<DWORD> codes;
+    for (const DEBUG_EVENT& e : events) codes.push_back(e.dwDebugEventCode);
+
+    // The process's creation, with the program file and handles for its debugger.
+    const DEBUG_EVENT& created = events.front();
+    ASSERT_EQ(codes.front(), DWORD(CREATE_PROCESS_DEBUG_EVENT));
+    EXPECT_EQ(created.dwThreadId, p.dwThreadId);
+    char head[2] = {};
+    DWORD read = 0;
+    EXPECT_TRUE(ReadFile(created.u.CreateProcessInfo.hFile, head, 2, &read, nullptr));
+    EXPECT_EQ(std::string(head, read), "MZ");
+    EXPECT_TRUE(CloseHandle(created.u.CreateProcessInfo.hFile));
+    EXPECT_NE(created.u.CreateProcessInfo.hProcess, nullptr);
+    EXPECT_NE(created.u.CreateProcessInfo.hThread, nullptr);
+    EXPECT_NE(created.u.CreateProcessInfo.lpBaseOfImage, nullptr);
+
+    // The system DLLs, ntdll first, then the loader's breakpoint in ntdll:
+    // the first exception, a breakpoint the program has not handled yet.
+    size_t breakpoint = std::find(codes.begin(), codes.end(), DWORD(EXCEPTION_DEBUG_EVENT)) - codes.begin();
+    ASSERT_LT(breakpoint, codes.size());
+    ASSERT_GE(breakpoint, 3u);  // ntdll, kernel32 and more
+    std::set<UINT_PTR> bases;
+    for (size_t i = 1; i < breakpoint; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(codes[i], DWORD(LOAD_DLL_DEBUG_EVENT));
+        EXPECT_EQ(events[i].dwThreadId, p.dwThreadId);
+        EXPECT_TRUE(bases.insert(reinterpret_cast<UINT_PTR>(events[i].u.LoadDll.lpBaseOfDll)).second);
+    }
+    const EXCEPTION_DEBUG_INFO& loader = events[breakpoint].u.Exception;
+    EXPECT_EQ(loader.ExceptionRecord.ExceptionCode, 0x80000003u);
+    EXPECT_EQ(loader.dwFirstChance, 1u);
+    auto address = reinterpret_cast<UINT_PTR>(loader.ExceptionRecord.ExceptionAddress);
+    auto ntdll = reinterpret_cast<UINT_PTR>(events[1].u.LoadDll.lpBaseOfDll);
+    EXPECT_GT(address, ntdll);
+    if (auto above = bases.upper_bound(ntdll); above != bases.end()) {
+        EXPECT_LT(address, *above);  // below the next DLL
+    }
+
+    // Then the program's own start: a second thread, its library, and its word
+    // that it is ready, which alone counts as that.
+    EXPECT_EQ(std::vector<DWORD>(codes.begin() + breakpoint + 1, codes.end()),
+              (std::vector<DWORD>{CREATE_THREAD_DEBUG_EVENT, LOAD_DLL_DEBUG_EVENT, OUTPUT_DEBUG_STRING_EVENT}));
+    EXPECT_NE(events[breakpoint + 1].dwThreadId, p.dwThreadId);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), DWORD(EXCEPTION_DEBUG_EVENT)), 1);
+    DEBUG_EVENT said{};
+    said.dwDebugEventCode = OUTPUT_DEBUG_STRING_EVENT;
+    said.dwProcessId = p.dwProcessId;
+    said.dwThreadId = p.dwThreadId;
+    ASSERT_TRUE(postDebugEvent(said));  // another debug string of the program
+    DEBUG_EVENT got;
+    ASSERT_TRUE(WaitForDebugEvent(&got, 0));
+    EXPECT_FALSE(programStarted(got));
+    EXPECT_TRUE(ContinueDebugEvent(p.dwProcessId, p.dwThreadId, DBG_CONTINUE));
+
+    // Its exit, once continued, closes the handles the events gave.
+    DEBUG_EVENT exit = said;
+    exit.dwDebugEventCode = EXIT_PROCESS_DEBUG_EVENT;
+    ASSERT_TRUE(postDebugEvent(exit));
+    ASSERT_TRUE(WaitForDebugEvent(&got, 0));
+    EXPECT_TRUE(ContinueDebugEvent(p.dwProcessId, p.dwThreadId, DBG_CONTINUE));
+    EXPECT_FALSE(CloseHandle(created.u.CreateProcessInfo.hProcess));
+    EXPECT_FALSE(CloseHandle(events[breakpoint + 1].u.CreateThread.hThread));
+
+    // Started without a debugger, a program starts unseen; a child starts as
+    // the program did when the program's debugger debugs children too.
+    PROCESS_INFORMATION plain = start("C:\\x\\a.TMP", 0);
+    EXPECT_FALSE(WaitForDebugEvent(&got, 0));
+    EXPECT_TRUE(startChildProcess(plain.dwProcessId));
+    EXPECT_FALSE(WaitForDebugEvent(&got, 0));
+    PROCESS_INFORMATION parent = started("C:\\x\\a.TMP");
+    ASSERT_TRUE(startChildProcess(parent.dwProcessId));
+    DWORD child = childOf(parent.dwProcessId);
+    std::vector<DEBUG_EVENT> childStart = takeStart(child);
+    ASSERT_EQ(childStart.size(), events.size());
+    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(childStart[i].dwDebugEventCode, codes[i]);
+    EXPECT_EQ(childStart.front().dwThreadId, record(child).threadId);
+}
+
+TEST_F(SimDebugging, TheDebuggerTakesEachProcessesEventsOneAtATime) {
+    PROCESS_INFORMATION p = started("C:\\x\\a.TMP");
     DEBUG_EVENT got{};
     SetLastError(0);
     EXPECT_FALSE(WaitForDebugEvent(&got, 0));
@@ -144,17 +259,18 @@ TEST_F(SimDebugging, TheDebuggerTakesEachProcessesEventsOneAtATime) {
     EXPECT_TRUE(ContinueDebugEvent(p.dwProcessId, p.dwThreadId, DBG_CONTINUE));
 
     // A process the program starts is debugged too with DEBUG_PROCESS, not with DEBUG_ONLY_THIS_PROCESS.
-    DWORD child = startChildProcess(p.dwProcessId);
+    ASSERT_TRUE(startChildProcess(p.dwProcessId));
+    DWORD child = childOf(p.dwProcessId);
     ASSERT_NE(child, 0u);
-    EXPECT_EQ(record(child).parentProcessId, p.dwProcessId);
+    ASSERT_FALSE(takeStart(child).empty());
     PROCESS_INFORMATION childInfo{nullptr, nullptr, child, record(child).threadId};
     ASSERT_TRUE(postDebugEvent(exception(childInfo, 0xC0000005, 0x10)));
     ASSERT_TRUE(WaitForDebugEvent(&got, 1000));
     EXPECT_EQ(got.dwProcessId, child);
-    PROCESS_INFORMATION only = start("C:\\x\\a.TMP", DEBUG_ONLY_THIS_PROCESS);
-    DWORD undebugged = startChildProcess(only.dwProcessId);
-    EXPECT_EQ(record(undebugged).debugger, 0u);
-    EXPECT_EQ(startChildProcess(0x7FFC), 0u);
+    PROCESS_INFORMATION only = started("C:\\x\\a.TMP", DEBUG_ONLY_THIS_PROCESS);
+    ASSERT_TRUE(startChildProcess(only.dwProcessId));
+    EXPECT_EQ(record(childOf(only.dwProcessId)).debugger, 0u);
+    EXPECT_FALSE(startChildProcess(0x7FFC));
 
     // The events go to the debugging thread only; a thread that debugs nothing cannot wait.
     struct Other {
@@ -178,7 +294,7 @@ TEST_F(SimDebugging, TheDebuggerTakesEachProcessesEventsOneAtATime) {
 }
 
 TEST_F(SimDebugging, DetachingAndTheProgramsExitEndItsEvents) {
-    PROCESS_INFORMATION p = start("C:\\x\\a.TMP");
+    PROCESS_INFORMATION p = started("C:\\x\\a.TMP");
     SetLastError(0);
     EXPECT_FALSE(DebugActiveProcessStop(p.dwProcessId + 4));
     EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_PARAMETER));
@@ -192,7 +308,12 @@ TEST_F(SimDebugging, DetachingAndTheProgramsExitEndItsEvents) {
     EXPECT_FALSE(DebugActiveProcessStop(p.dwProcessId));
     EXPECT_FALSE(record(p.dwProcessId).exited);  // it runs on, undebugged
 
-    PROCESS_INFORMATION q = start("C:\\x\\a.TMP");
+    // Detached before its start is taken, a program's start goes with it.
+    PROCESS_INFORMATION unseen = start("C:\\x\\a.TMP");
+    EXPECT_TRUE(DebugActiveProcessStop(unseen.dwProcessId));
+    EXPECT_FALSE(WaitForDebugEvent(&got, 0));
+
+    PROCESS_INFORMATION q = started("C:\\x\\a.TMP");
     DEBUG_EVENT exit{};
     exit.dwDebugEventCode = EXIT_PROCESS_DEBUG_EVENT;
     exit.dwProcessId = q.dwProcessId;

@@ -2,7 +2,10 @@
 // the mapped folders: nothing runs, the sim keeps a record with fresh ids and
 // handles. Each debugging thread has a queue of the debug events posted for
 // the processes it debugs; WaitForDebugEvent takes them, one at a time per
-// process until ContinueDebugEvent, and DebugActiveProcessStop detaches.
+// process until ContinueDebugEvent, and DebugActiveProcessStop detaches. A
+// debugged process starts as under Windows: its debugger first gets the
+// process's creation, the loads of the system DLLs and the loader's
+// breakpoint, then what the program does at its start.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +21,9 @@ namespace {
 struct Program {
     ProgramRecord record;
     bool debugChildren = false;
+    // The handles of the process and its threads that its debug events gave
+    // the debugger: the system closes them once the exit is continued.
+    std::vector<HANDLE> eventHandles;
     // An event of the process was taken and is not continued yet: the
     // process is stopped, its further events wait.
     bool awaitingContinue = false;
@@ -41,12 +47,26 @@ Program* runningProgram(DWORD processId) {
     return it == debugging().programs.end() || it->second.record.exited ? nullptr : &it->second;
 }
 
-// The process's queued events go, and none is awaited.
+// Closes a handle the system gave a debugger (a file's too). Lock held.
+void closeSystemHandle(HANDLE handle) {
+    auto& objects = state().kernelObjects;
+    auto it = objects.find(reinterpret_cast<UINT_PTR>(handle));
+    if (it == objects.end()) return;
+    if (it->second->kind == KernelKind::File) close(static_cast<FileObject*>(it->second.get())->descriptor);
+    objects.erase(it);
+}
+
+// The process's queued events go, with the files they would have handed the
+// debugger, and none is awaited.
 void forgetEvents(Program& program) {
     auto queue = debugging().queues.find(program.record.debugger);
     if (queue != debugging().queues.end())
-        std::erase_if(queue->second,
-                      [&](const DEBUG_EVENT& e) { return e.dwProcessId == program.record.processId; });
+        std::erase_if(queue->second, [&](const DEBUG_EVENT& e) {
+            if (e.dwProcessId != program.record.processId) return false;
+            if (e.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) closeSystemHandle(e.u.CreateProcessInfo.hFile);
+            if (e.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) closeSystemHandle(e.u.LoadDll.hFile);
+            return true;
+        });
     program.awaitingContinue = false;
 }
 
@@ -104,6 +124,100 @@ BOOL failWith(DWORD error) {
     return FALSE;
 }
 
+// The address space of a debugged program, a 32-bit process: its image, and
+// the system DLLs the loader maps into it, in the order a debugger is told of
+// them (ntdll first, then kernel32 and the DLLs the program imports).
+constexpr UINT_PTR imageBase = 0x00400000, imageEntry = 0x00401000;
+constexpr UINT_PTR firstThreadBlock = 0x7FFDE000;  // each further thread's lies a page below
+struct SystemDll {
+    const char* name;
+    UINT_PTR base;
+};
+constexpr SystemDll systemDlls[] = {
+    {"ntdll.dll", 0x77A10000},  {"kernel32.dll", 0x76B20000}, {"user32.dll", 0x76C90000},
+    {"gdi32.dll", 0x76A40000},  {"shlwapi.dll", 0x76F50000},  {"ole32.dll", 0x75D30000},
+    {"oleaut32.dll", 0x75E80000},
+};
+// The loader's breakpoint, in ntdll: the first exception of every debugged process.
+constexpr UINT_PTR loaderBreakpoint = 0x77A10000 + 0x000C1E8C;  // 0x77AD1E8C
+// What the program does at its start: a second thread, its library, and its
+// word that it is ready for its commands (a debug string in its data).
+constexpr UINT_PTR threadEntry = 0x00401200, libraryBase = 0x6A5C0000;
+constexpr UINT_PTR readyText = 0x00404000;
+constexpr char readyWords[] = "trv-program ready";
+
+DEBUG_EVENT eventOf(DWORD code, const Program& program, DWORD threadId) {
+    DEBUG_EVENT event{};
+    event.dwDebugEventCode = code;
+    event.dwProcessId = program.record.processId;
+    event.dwThreadId = threadId;
+    return event;
+}
+
+// A new handle of the process (or one of its threads) for its debugger.
+HANDLE eventHandle(Program& program, bool thread) {
+    auto object = std::make_shared<ProgramObject>();
+    object->processId = program.record.processId;
+    object->thread = thread;
+    HANDLE handle = addKernelObject(object);
+    program.eventHandles.push_back(handle);
+    return handle;
+}
+
+// Queues the events of a debugged process's start for its debugger; the
+// debugger gets `imageFile` (a handle of the program file, or null) and
+// closes it. Lock held.
+void postStart(Program& program, HANDLE imageFile) {
+    std::deque<DEBUG_EVENT>& queue = debugging().queues[program.record.debugger];
+    const DWORD mainThread = program.record.threadId;
+
+    DEBUG_EVENT created = eventOf(CREATE_PROCESS_DEBUG_EVENT, program, mainThread);
+    CREATE_PROCESS_DEBUG_INFO& process = created.u.CreateProcessInfo;
+    process.hFile = imageFile;
+    process.hProcess = eventHandle(program, false);
+    process.hThread = eventHandle(program, true);
+    process.lpBaseOfImage = reinterpret_cast<LPVOID>(imageBase);
+    process.lpThreadLocalBase = reinterpret_cast<LPVOID>(firstThreadBlock);
+    process.lpStartAddress = reinterpret_cast<LPTHREAD_START_ROUTINE>(imageEntry);
+    queue.push_back(created);
+
+    for (const SystemDll& dll : systemDlls) {
+        DEBUG_EVENT loaded = eventOf(LOAD_DLL_DEBUG_EVENT, program, mainThread);
+        loaded.u.LoadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(dll.base);  // no file: the sim's DLLs are built in
+        queue.push_back(loaded);
+    }
+
+    DEBUG_EVENT breakpoint = eventOf(EXCEPTION_DEBUG_EVENT, program, mainThread);
+    EXCEPTION_RECORD& raised = breakpoint.u.Exception.ExceptionRecord;
+    raised.ExceptionCode = 0x80000003;
+    raised.ExceptionAddress = reinterpret_cast<PVOID>(loaderBreakpoint);
+    raised.NumberParameters = 1;  // its kind: 0, a breakpoint instruction
+    breakpoint.u.Exception.dwFirstChance = 1;
+    queue.push_back(breakpoint);
+
+    DEBUG_EVENT thread = eventOf(CREATE_THREAD_DEBUG_EVENT, program, newThreadId());
+    thread.u.CreateThread.hThread = eventHandle(program, true);
+    thread.u.CreateThread.lpThreadLocalBase = reinterpret_cast<LPVOID>(firstThreadBlock - 0x1000);
+    thread.u.CreateThread.lpStartAddress = reinterpret_cast<LPTHREAD_START_ROUTINE>(threadEntry);
+    queue.push_back(thread);
+
+    DEBUG_EVENT library = eventOf(LOAD_DLL_DEBUG_EVENT, program, mainThread);
+    library.u.LoadDll.lpBaseOfDll = reinterpret_cast<LPVOID>(libraryBase);
+    queue.push_back(library);
+
+    DEBUG_EVENT ready = eventOf(OUTPUT_DEBUG_STRING_EVENT, program, mainThread);
+    ready.u.DebugString.lpDebugStringData = reinterpret_cast<LPSTR>(readyText);
+    ready.u.DebugString.nDebugStringLength = sizeof readyWords;  // with its terminating zero
+    queue.push_back(ready);
+    state().changed.notify_all();
+}
+
+// The system closes the handles its debug events gave the debugger. Lock held.
+void closeEventHandles(Program& program) {
+    for (HANDLE handle : program.eventHandles) closeSystemHandle(handle);
+    program.eventHandles.clear();
+}
+
 }  // namespace
 
 SIMAPI std::vector<ProgramRecord> programs() {
@@ -122,17 +236,38 @@ SIMAPI bool postDebugEvent(const DEBUG_EVENT& event) {
     return true;
 }
 
-SIMAPI DWORD startChildProcess(DWORD parentProcessId) {
+// Ends every program, as a debugger's end ends what it debugs: their events
+// and handles go, and they are forgotten.
+void endPrograms() {
+    std::lock_guard<std::mutex> held(state().lock);
+    for (auto& [id, program] : debugging().programs) {
+        forgetEvents(program);
+        closeEventHandles(program);
+    }
+    debugging().programs.clear();
+    state().changed.notify_all();
+}
+
+SIMAPI bool programStarted(const DEBUG_EVENT& event) {
+    std::lock_guard<std::mutex> held(state().lock);
+    return event.dwDebugEventCode == OUTPUT_DEBUG_STRING_EVENT &&
+           event.u.DebugString.lpDebugStringData == reinterpret_cast<LPSTR>(readyText) &&
+           debugging().programs.count(event.dwProcessId);
+}
+
+// A child process is the program's own image started again: when debugged, its
+// debugger gets its start as the program's.
+SIMAPI bool startChildProcess(DWORD parentProcessId) {
     std::lock_guard<std::mutex> held(state().lock);
     Program* parent = runningProgram(parentProcessId);
-    if (!parent) return 0;
+    if (!parent) return false;
     Program child;
     child.record = {newProcessId(), newThreadId(), parentProcessId, "", "", parent->record.currentDirectory,
                     parent->debugChildren ? parent->record.debugger : 0, false};
     child.debugChildren = parent->debugChildren;
-    DWORD id = child.record.processId;
-    debugging().programs[id] = child;
-    return id;
+    Program& added = debugging().programs[child.record.processId] = child;
+    if (added.record.debugger) postStart(added, nullptr);
+    return true;
 }
 
 }  // namespace trvsim
@@ -164,6 +299,9 @@ SIM_HOOKABLE(FRAME, BOOL, CreateProcessA)(LPCSTR applicationName, LPSTR commandL
         return failWith(ERROR_DIRECTORY);
     char here[MAX_PATH];
     GetCurrentDirectoryA(sizeof here, here);
+    HANDLE imageFile = (creationFlags & debugFlags) ? CreateFileA(image.c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                                                  nullptr, OPEN_EXISTING, 0, nullptr)
+                                                    : INVALID_HANDLE_VALUE;
 
     std::lock_guard<std::mutex> held(state().lock);
     Program program;
@@ -184,7 +322,8 @@ SIM_HOOKABLE(FRAME, BOOL, CreateProcessA)(LPCSTR applicationName, LPSTR commandL
     thread->thread = true;
     *processInformation = {addKernelObject(process), addKernelObject(thread), program.record.processId,
                            program.record.threadId};
-    debugging().programs[program.record.processId] = program;
+    Program& started = debugging().programs[program.record.processId] = program;
+    if (started.record.debugger) postStart(started, imageFile == INVALID_HANDLE_VALUE ? nullptr : imageFile);
     return TRUE;
 }
 
@@ -224,6 +363,7 @@ SIMAPI BOOL WINAPI ContinueDebugEvent(DWORD processId, DWORD threadId, DWORD con
     program->awaitingContinue = false;
     if (program->awaitedCode == EXIT_PROCESS_DEBUG_EVENT) {  // its debugger stays until it detaches
         forgetEvents(*program);
+        closeEventHandles(*program);
         program->record.exited = true;
     }
     state().changed.notify_all();

@@ -22,7 +22,10 @@ bool writeFile(const std::string& pathGbk, const std::string& content) {
 
 SIMAPI void observeModule(HMODULE) {}
 
+void endPrograms();  // debug.cpp
+
 SIMAPI void clearRecords() {
+    endPrograms();
     clearJournal();
     clearPaintedTexts();
     clearBlackMoonCompiles();
@@ -30,10 +33,8 @@ SIMAPI void clearRecords() {
 }
 
 // A program of the simulated platform runs nothing of its own: its debug
-// events are the ones posted for it.
+// events are its start's (debug.cpp) and the ones posted for it.
 SIMAPI bool writeProgramFile(const std::string& pathGbk) { return writeFile(pathGbk, "MZ simulated program\n"); }
-
-SIMAPI void takeProgramStart(const PROCESS_INFORMATION&) {}
 
 SIMAPI bool installBlackMoon(const std::string& pathGbk) {
     return writeFile(pathGbk, "TRVSIM-MODULE BlackMoon.fne\n");

@@ -1,8 +1,8 @@
 // The host's debugging runs: it compiles the program to a temporary file,
 // starts it under its debugger with CreateProcessA, takes each debug event
 // with WaitForDebugEvent and continues it, and detaches with
-// DebugActiveProcessStop. The events are the ones the simulated program is
-// made to raise.
+// DebugActiveProcessStop. The events are those of the program's start and
+// the ones the program is made to raise.
 #include <shlwapi.h>
 
 #include "testbed_control.h"
@@ -12,8 +12,11 @@ namespace trvsim {
 
 namespace {
 
-constexpr DWORD hostWaitMilliseconds = 1000;  // a raised event is there at once
-constexpr DWORD idleWaitMilliseconds = 20;
+// How long the host waits for an event the program was made to raise or for
+// the next event of a start: the wait ends as the event comes, and a wait
+// that times out on a busy machine would leave the event to the next one.
+constexpr DWORD hostWaitMilliseconds = 10000;
+constexpr DWORD idleWaitMilliseconds = 20;  // when no event is to come
 
 // The host's compiler writes the program, making the folders on its way.
 void writeProgram(const std::string& path) {
@@ -27,12 +30,12 @@ bool continuedAsHandled(const DEBUG_EVENT& event) {
     return code == 0x80000003 || code == 0x80000004;  // the debugger's own breakpoints and steps
 }
 
-// A debugger closes the file the system opened for it with the start of a
-// process or the load of a library; a file left open stays locked.
-void closeEventFile(const DEBUG_EVENT& event) {
-    HANDLE file = event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT ? event.u.CreateProcessInfo.hFile
-                  : event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT     ? event.u.LoadDll.hFile
-                                                                       : nullptr;
+// The debugger owns the file handle that a process's creation or a library's
+// load hands it.
+void closeHandedFile(const DEBUG_EVENT& event) {
+    HANDLE file = nullptr;
+    if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) file = event.u.CreateProcessInfo.hFile;
+    if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT) file = event.u.LoadDll.hFile;
     if (file) CloseHandle(file);
 }
 
@@ -66,23 +69,43 @@ BOOL SimIde::startDebugging(const std::string& commandLineGbk) {
                                        nullptr, &startup, &process);
     debugRun_.startError = debugRun_.started ? 0 : GetLastError();
     debugRun_.process = process;
-    if (debugRun_.started) takeProgramStart(process);
+    if (debugRun_.started) takeProgramStart(process.dwProcessId);
     return debugRun_.started;
 }
 
-bool SimIde::takeDebugEvent(const DEBUG_EVENT& raised) {
-    if (!postDebugEvent(raised)) return false;
+// One turn of the host's debug loop: waits for an event, and continues the
+// one it got. The wait's result.
+BOOL SimIde::takeNextDebugEvent(DWORD milliseconds) {
     DebugRun& run = debugRun_;
     run.waited = true;
     run.event = DEBUG_EVENT{};
-    run.waitResult = WaitForDebugEvent(&run.event, hostWaitMilliseconds);
+    run.waitResult = WaitForDebugEvent(&run.event, milliseconds);
     run.waitError = run.waitResult ? 0 : GetLastError();
-    if (!run.waitResult) return true;
-    closeEventFile(run.event);
+    if (!run.waitResult) return FALSE;
+    closeHandedFile(run.event);
     ContinueDebugEvent(run.event.dwProcessId, run.event.dwThreadId,
                        DWORD(continuedAsHandled(run.event) ? DBG_CONTINUE : DBG_EXCEPTION_NOT_HANDLED));
     if (run.event.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT && run.event.dwProcessId == run.process.dwProcessId)
         run.ended = true;
+    return TRUE;
+}
+
+// Takes the events of a starting process (`processId`, or 0: a process the
+// program started) until it says it is ready; its id, 0 when it did not get
+// that far.
+DWORD SimIde::takeProgramStart(DWORD processId) {
+    const DWORD program = debugRun_.process.dwProcessId;
+    while (takeNextDebugEvent(hostWaitMilliseconds) && !debugRun_.ended) {
+        const DEBUG_EVENT& taken = debugRun_.event;
+        bool wanted = processId ? taken.dwProcessId == processId : taken.dwProcessId != program;
+        if (wanted && programStarted(taken)) return taken.dwProcessId;
+    }
+    return 0;
+}
+
+bool SimIde::takeDebugEvent(const DEBUG_EVENT& raised) {
+    if (!postDebugEvent(raised)) return false;
+    takeNextDebugEvent(hostWaitMilliseconds);
     return true;
 }
 
@@ -103,20 +126,17 @@ bool SimIde::debugEvent(DWORD code) {
 bool SimIde::debugOtherProcessException() {
     if (!debugRun_.started) return false;
     DWORD& child = debugRun_.childProcessId;
-    if (!child) child = startChildProcess(debugRun_.process.dwProcessId);
+    if (!child) {
+        if (!startChildProcess(debugRun_.process.dwProcessId)) return false;
+        child = takeProgramStart(0);
+    }
     for (const ProgramRecord& program : programs())
         if (child && program.processId == child)
             return takeDebugEvent(exceptionEvent(program.processId, program.threadId, 0xC0000005, 0x401000));
     return false;
 }
 
-void SimIde::debugWaitTimesOut() {
-    DebugRun& run = debugRun_;
-    run.waited = true;
-    run.event = DEBUG_EVENT{};
-    run.waitResult = WaitForDebugEvent(&run.event, idleWaitMilliseconds);
-    run.waitError = run.waitResult ? 0 : GetLastError();
-}
+void SimIde::debugWaitTimesOut() { takeNextDebugEvent(idleWaitMilliseconds); }
 
 BOOL SimIde::stopDebugging(DWORD processId) {
     DebugRun& run = debugRun_;

@@ -137,14 +137,17 @@ public:
     bool saveProject(const std::string& pathGbk);
     // The host compiles the program to the file its command line names (in a
     // mapped folder; elsewhere nothing is written) and starts it under its
-    // debugger with CreateProcessA (DEBUG_PROCESS). The start's result.
+    // debugger with CreateProcessA (DEBUG_PROCESS), then takes the events of
+    // its start (the system's and the program's own) until it is ready. The
+    // start's result.
     BOOL startDebugging(const std::string& commandLineGbk);
     // The program raises an exception, or another debug event (2 to 8); the
     // host takes it with WaitForDebugEvent and continues it. False when no
     // program is being debugged.
     bool debugException(DWORD code, DWORD address);
     bool debugEvent(DWORD code);
-    // A process that the program started raises an access violation.
+    // A process that the program started (the first time: the program starts
+    // it, and the host takes its start) raises an access violation.
     bool debugOtherProcessException();
     // The host waits for a debug event and none comes.
     void debugWaitTimesOut();
@@ -235,6 +238,8 @@ public:
 
 private:
     bool takeDebugEvent(const DEBUG_EVENT& event);
+    BOOL takeNextDebugEvent(DWORD milliseconds);
+    DWORD takeProgramStart(DWORD processId);
     DebugRun debugRun_;
 
     static LRESULT CALLBACK mainWindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

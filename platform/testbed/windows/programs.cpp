@@ -1,9 +1,8 @@
 // The programs of the Windows test bed: Notepad, the debugged program and
 // the BlackMoon plug-in are programs of our own (standins\ beside
 // tarvolin-sim.exe). The debugged program raises its events on commands sent
-// through its pipe; the system's own start-up events of a debugged process
-// are taken apart from the IDE's debug loop, as the simulated programs have
-// none.
+// through its pipe, which it opens before it says it is ready; the IDE's
+// debug loop takes its start, the system's events and its own.
 #include <windows.h>
 
 #include <algorithm>
@@ -79,32 +78,24 @@ bool says(const DEBUG_EVENT& event, const char* said) {
     return std::string(text, read).rfind(said, 0) == 0;
 }
 
-// Takes the start-up events of a debugged process until it says it is ready;
-// returns its record (process and first thread), with its pipe opened.
-Program takeStart(DWORD parentProcessId, DWORD processId) {
+// Parents whose children are starting, oldest first: a child that says it is
+// ready is the oldest one's.
+std::vector<DWORD>& startingChildrenOf() {
+    static std::vector<DWORD> parents;
+    return parents;
+}
+
+// A program that said it is ready: its first thread said so; its pipe is open.
+Program reachProgram(DWORD processId, DWORD threadId, DWORD parentProcessId) {
     Program started;
+    started.record.processId = processId;
+    started.record.threadId = threadId;
     started.record.parentProcessId = parentProcessId;
-    DEBUG_EVENT event;
-    for (;;) {
-        if (!waitUnobserved(event, 10000)) fail("a debugged program did not start");
-        if (event.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT) {
-            if (event.u.CreateProcessInfo.hFile) CloseHandle(event.u.CreateProcessInfo.hFile);
-            if (!started.record.processId && (!processId || event.dwProcessId == processId)) {
-                started.record.processId = event.dwProcessId;
-                started.record.threadId = event.dwThreadId;
-            }
-        } else if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile) {
-            CloseHandle(event.u.LoadDll.hFile);
-        }
-        bool ready = says(event, "trv-program ready") && event.dwProcessId == started.record.processId;
-        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
-        if (ready) break;
-    }
-    std::string name = "\\\\.\\pipe\\trv-program-" + std::to_string(started.record.processId);
+    std::string name = "\\\\.\\pipe\\trv-program-" + std::to_string(processId);
     started.pipe = CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (started.pipe == INVALID_HANDLE_VALUE) fail("cannot reach the debugged program's pipe");
     started.record.debugger = GetCurrentThreadId();
-    started.process = OpenProcess(SYNCHRONIZE, FALSE, started.record.processId);
+    started.process = OpenProcess(SYNCHRONIZE, FALSE, processId);
     return started;
 }
 
@@ -172,9 +163,15 @@ bool writeProgramFile(const std::string& pathGbk) {
     return copyStandIn("trv-program.exe", pathGbk) && copyStandIn("trv-library.dll", folder + "trv-library.dll");
 }
 
-void takeProgramStart(const PROCESS_INFORMATION& process) {
-    Program started = takeStart(0, process.dwProcessId);
-    debugged().push_back(started);
+bool programStarted(const DEBUG_EVENT& event) {
+    if (!says(event, "trv-program ready") || programOf(event.dwProcessId)) return false;
+    DWORD parent = 0;
+    if (!startingChildrenOf().empty()) {
+        parent = startingChildrenOf().front();
+        startingChildrenOf().erase(startingChildrenOf().begin());
+    }
+    debugged().push_back(reachProgram(event.dwProcessId, event.dwThreadId, parent));
+    return true;
 }
 
 bool postDebugEvent(const DEBUG_EVENT& event) {
@@ -201,12 +198,11 @@ bool postDebugEvent(const DEBUG_EVENT& event) {
     return send(*program, "event " + std::to_string(event.dwDebugEventCode));
 }
 
-DWORD startChildProcess(DWORD parentProcessId) {
+bool startChildProcess(DWORD parentProcessId) {
     Program* parent = programOf(parentProcessId);
-    if (!parent || parent->record.exited || !send(*parent, "child")) return 0;
-    Program child = takeStart(parentProcessId, 0);
-    debugged().push_back(child);
-    return child.record.processId;
+    if (!parent || parent->record.exited || !send(*parent, "child")) return false;
+    startingChildrenOf().push_back(parentProcessId);
+    return true;
 }
 
 // Ends the debugged programs: each ends when its pipe closes; the events of
@@ -224,6 +220,7 @@ void endPrograms() {
     DEBUG_EVENT event;  // what the last ones left
     while (waitUnobserved(event, 0)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
     debugged().clear();
+    startingChildrenOf().clear();
 }
 
 bool installBlackMoon(const std::string& pathGbk) { return copyStandIn("BlackMoon.fne", pathGbk); }

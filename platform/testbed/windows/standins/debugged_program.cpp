@@ -51,13 +51,23 @@ __attribute__((noinline)) void raiseAt(DWORD code, DWORD address) {
 }
 
 HANDLE wake = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+HANDLE running = CreateEventA(nullptr, FALSE, FALSE, nullptr);
 std::vector<HANDLE> parked;           // threads waiting to end
 std::vector<HMODULE> libraries;       // copies of trv-library.dll loaded
 int librariesMade = 0;
 
 DWORD WINAPI parkedThread(LPVOID) {
+    SetEvent(running);
     WaitForSingleObject(wake, INFINITE);
     return 0;
+}
+
+// A new thread reports its creation to the debugger as it starts to run, so
+// the program goes on once it runs: its debugger then sees the thread's
+// creation before what the program does next.
+void startParkedThread() {
+    parked.push_back(CreateThread(nullptr, 0, parkedThread, nullptr, 0, nullptr));
+    WaitForSingleObject(running, INFINITE);
 }
 
 void endParkedThread() {
@@ -101,7 +111,7 @@ void play(const std::string& line) {
         raiseAt(DWORD(code), DWORD(address));
     } else if (std::sscanf(line.c_str(), "event %lu", &code) == 1) {
         switch (code) {
-            case CREATE_THREAD_DEBUG_EVENT: parked.push_back(CreateThread(nullptr, 0, parkedThread, nullptr, 0, nullptr)); break;
+            case CREATE_THREAD_DEBUG_EVENT: startParkedThread(); break;
             case EXIT_THREAD_DEBUG_EVENT:
                 if (!parked.empty()) endParkedThread();
                 break;
@@ -128,7 +138,7 @@ void play(const std::string& line) {
 int main() {
     AddVectoredExceptionHandler(1, continueRaised);
     // What the events of the scenario end: a thread and a library from the start.
-    parked.push_back(CreateThread(nullptr, 0, parkedThread, nullptr, 0, nullptr));
+    startParkedThread();
     loadLibraryCopy();
 
     std::string name = "\\\\.\\pipe\\trv-program-" + std::to_string(GetCurrentProcessId());
