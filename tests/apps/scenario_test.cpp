@@ -91,6 +91,10 @@ TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
         {"# comment\n\nnotify 19 x 7\n", "scenario line 3: cannot play \"notify 19 x 7\""},
         {"close 5\n", "scenario line 1: cannot play \"close 5\""},
         {"notepad close\n", "scenario line 1: cannot play \"notepad close\""},
+        {"host combo 0xE81B,135,999 add x\n", "scenario line 1: cannot play"},
+        {"host combo 0xE81B,135,629 select first\n", "scenario line 1: cannot play"},
+        {"host tree 0xE81C,129,0,1000,1019 insert 0 \xE6\x97\xA0 > x\n", "scenario line 1: cannot play"},  // no parent 无
+        {"host sys-colour 99\n", "scenario line 1: cannot play"},
     };
     for (auto& c : cases) {
         Played played = play(*ide, c.scenario);

@@ -10,25 +10,35 @@ namespace trvsim {
 
 namespace {
 
-std::string itemText(HWND tree, HTREEITEM item) {
+HTREEITEM nextItem(HWND tree, UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
+// The item's text and image, asked of the tree.
+SimIde::HostTreeItem readItem(HWND tree, HTREEITEM item, int depth) {
     char text[260] = "";
     TVITEMA record{};
-    record.mask = TVIF_TEXT;
+    record.mask = TVIF_TEXT | TVIF_IMAGE;
     record.hItem = item;
     record.pszText = text;
     record.cchTextMax = sizeof text;
     SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record));
-    return text;
+    return {depth, text, record.iImage};
 }
 
 // The child of `parent` (TVI_ROOT: a top item) with that text, or null.
 HTREEITEM childNamed(HWND tree, HTREEITEM parent, const std::string& textGbk) {
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, parent == TVI_ROOT ? TVGN_ROOT : TVGN_CHILD,
-                                                         reinterpret_cast<LPARAM>(parent == TVI_ROOT ? nullptr : parent)));
-    for (; item; item = reinterpret_cast<HTREEITEM>(
-                     SendMessageA(tree, TVM_GETNEXTITEM, TVGN_NEXT, reinterpret_cast<LPARAM>(item))))
-        if (itemText(tree, item) == textGbk) return item;
+    HTREEITEM item = parent == TVI_ROOT ? nextItem(tree, TVGN_ROOT, nullptr) : nextItem(tree, TVGN_CHILD, parent);
+    for (; item; item = nextItem(tree, TVGN_NEXT, item))
+        if (readItem(tree, item, 0).textGbk == textGbk) return item;
     return nullptr;
+}
+
+void addItems(HWND tree, HTREEITEM first, int depth, std::vector<SimIde::HostTreeItem>& items) {
+    for (HTREEITEM item = first; item; item = nextItem(tree, TVGN_NEXT, item)) {
+        items.push_back(readItem(tree, item, depth));
+        addItems(tree, nextItem(tree, TVGN_CHILD, item), depth + 1, items);
+    }
 }
 
 }  // namespace
@@ -55,6 +65,12 @@ HTREEITEM SimIde::insertTreeItem(HWND tree, const std::vector<std::string>& pare
     insert.item.iImage = image;
     insert.item.iSelectedImage = image;
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+std::vector<SimIde::HostTreeItem> SimIde::treeItems(HWND tree) {
+    std::vector<HostTreeItem> items;
+    addItems(tree, nextItem(tree, TVGN_ROOT, nullptr), 0, items);
+    return items;
 }
 
 std::vector<std::pair<std::string, HWND>> SimIde::selectors() const {

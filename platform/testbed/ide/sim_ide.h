@@ -231,6 +231,13 @@ public:
     // top item), with its image; null when that parent is not there.
     HTREEITEM insertTreeItem(HWND tree, const std::vector<std::string>& parentPathGbk, const std::string& textGbk,
                              int image);
+    // A tree's items, depth first, each with its depth, text and image.
+    struct HostTreeItem {
+        int depth;
+        std::string textGbk;
+        int image;
+    };
+    static std::vector<HostTreeItem> treeItems(HWND tree);
     // The navigation, component and event combo boxes, and the trees, each
     // with a name for the snapshot.
     std::vector<std::pair<std::string, HWND>> selectors() const;

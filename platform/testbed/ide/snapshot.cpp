@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 #include "testbed_control.h"
 #include "sim_ide.h"
@@ -454,23 +453,9 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
     for (auto& [name, tree] : ide.trees()) {
         if (!SendMessageA(tree, TVM_GETCOUNT, 0, 0)) continue;
         Snapshot& items = trees.list(name);
-        auto next = [tree](UINT relation, HTREEITEM item) {
-            return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
-        };
-        std::function<void(HTREEITEM, const std::string&)> walk = [&](HTREEITEM item, const std::string& indent) {
-            for (; item; item = next(TVGN_NEXT, item)) {
-                char text[260] = "";
-                TVITEMA record{};
-                record.mask = TVIF_TEXT | TVIF_IMAGE;
-                record.hItem = item;
-                record.pszText = text;
-                record.cchTextMax = sizeof text;
-                SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record));
-                items.add("", indent + gbkToUtf8(text) + " (image " + std::to_string(record.iImage) + ")");
-                walk(next(TVGN_CHILD, item), indent + "  ");
-            }
-        };
-        walk(next(TVGN_ROOT, nullptr), "");
+        for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
+            items.add("", std::string(size_t(item.depth) * 2, ' ') + gbkToUtf8(item.textGbk) + " (image " +
+                              std::to_string(item.image) + ")");
     }
 }
 
