@@ -79,7 +79,7 @@ TEST(SimMessages, ASendFromAnotherThreadIsServedByTheOwnerWhileItPumps) {
         // Not pumping: the worker waits.
         EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);
         EXPECT_EQ(servedOn, 0u);
-        while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) p.pump();
+        while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) p.paintedNow();
         EXPECT_EQ(servedOn, GetCurrentThreadId());
         EXPECT_EQ(send.result, 42);
         CloseHandle(thread);
@@ -131,6 +131,14 @@ LRESULT CALLBACK paintRecordingProcedure(HWND window, UINT message, WPARAM wPara
     if (message == WM_PAINT) painted.push_back(window);
     return DefWindowProcA(window, message, wParam, lParam);
 }
+
+// The windows painted while the thread's messages are served.
+std::vector<HWND> paintedNow() {
+    painted.clear();
+    MSG m;
+    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    return painted;
+}
 }  // namespace
 
 // The message loop paints a shown window once after it appears, is resized or
@@ -146,26 +154,48 @@ TEST(SimWindows, TheLoopPaintsShownWindowsThatNeedIt) {
     HWND shown = make(WS_OVERLAPPED | WS_VISIBLE, nullptr);
     HWND hidden = make(WS_OVERLAPPED, nullptr);
     HWND insideHidden = make(WS_CHILD | WS_VISIBLE, hidden);
-    auto pump = [] {
-        painted.clear();
-        MSG m;
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
-        return painted;
-    };
-    EXPECT_EQ(pump(), std::vector<HWND>{shown});
-    EXPECT_EQ(pump(), std::vector<HWND>{});
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{shown});
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{});
     MoveWindow(shown, 5, 5, 50, 50, TRUE);  // moved, not resized
-    EXPECT_EQ(pump(), std::vector<HWND>{});
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{});
     MoveWindow(shown, 5, 5, 60, 50, TRUE);
-    EXPECT_EQ(pump(), std::vector<HWND>{shown});
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{shown});
+    MoveWindow(shown, 5, 5, 40, 30, TRUE);  // only shrunk: it keeps its picture
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{});
+    MoveWindow(shown, 5, 5, 30, 40, TRUE);  // taller: the new strip is painted
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{shown});
     ShowWindow(hidden, SW_SHOW);
-    EXPECT_EQ(pump(), (std::vector<HWND>{hidden, insideHidden}));
+    EXPECT_EQ(paintedNow(), (std::vector<HWND>{hidden, insideHidden}));
     InvalidateRect(insideHidden, nullptr, TRUE);
     MSG m;
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));  // filtered out
-    EXPECT_EQ(pump(), std::vector<HWND>{insideHidden});
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{insideHidden});
     for (HWND w : {insideHidden, hidden, shown}) DestroyWindow(w);
     UnregisterClassA("SimTestPainted", nullptr);
+}
+
+// A window whose class redraws on a change of width (CS_HREDRAW) or height
+// (CS_VREDRAW) is painted whole when that changes, even when it shrinks.
+TEST(SimWindows, AClassThatRedrawsOnResizeIsPaintedWhenItShrinks) {
+    WNDCLASSA cls{};
+    cls.style = CS_HREDRAW;
+    cls.lpfnWndProc = paintRecordingProcedure;
+    cls.lpszClassName = "SimTestRedrawn";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    HWND window = CreateWindowExA(0, "SimTestRedrawn", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
+                                  nullptr, nullptr);
+    paintedNow();
+    const struct {
+        int width, height;
+        bool paintedAgain;
+    } resizes[] = {{40, 50, true}, {40, 30, false}, {30, 20, true}};
+    for (auto r : resizes) {
+        SCOPED_TRACE(std::to_string(r.width) + " x " + std::to_string(r.height));
+        MoveWindow(window, 0, 0, r.width, r.height, TRUE);
+        EXPECT_EQ(paintedNow(), r.paintedAgain ? std::vector<HWND>{window} : std::vector<HWND>{});
+    }
+    DestroyWindow(window);
+    UnregisterClassA("SimTestRedrawn", nullptr);
 }
 
 // A class goes only once no window uses it, and then it can be registered
