@@ -79,7 +79,7 @@ TEST(SimMessages, ASendFromAnotherThreadIsServedByTheOwnerWhileItPumps) {
         // Not pumping: the worker waits.
         EXPECT_EQ(WaitForSingleObject(thread, 50), WAIT_TIMEOUT);
         EXPECT_EQ(servedOn, 0u);
-        while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) p.paintedNow();
+        while (WaitForSingleObject(thread, 0) == WAIT_TIMEOUT) p.pump();
         EXPECT_EQ(servedOn, GetCurrentThreadId());
         EXPECT_EQ(send.result, 42);
         CloseHandle(thread);
