@@ -204,12 +204,7 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
         XDraw_SetBrushColor(draw, highlighted ? RGB(0, 122, 204) : RGB(153, 153, 153), 255);
         XDraw_FillPolygon(draw, arrow, 3);
     }
-    int rowHeight = rect.bottom - rect.top;
-    if (item->icon && XImage_GetHeight(item->icon) >= 2 && rowHeight >= 3) {
-        int x = (XMenu_GetLeftWidth(item->menu) - XImage_GetHeight(item->icon)) / 2 + 4;
-        int y = rect.top + (rowHeight - XImage_GetWidth(item->icon)) / 2;
-        XDraw_Image(draw, item->icon, x > 0 ? x : 0, y > 0 ? y : 0);
-    }
+    drawMenuIcon(draw, item->menu, item->icon, rect);
     XDraw_SetBrushColor(draw, RGB(241, 241, 241), 255);
     rect.left += 36;
     rect.right -= 5;
@@ -226,6 +221,15 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
 }
 
 }  // namespace
+
+void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row) {
+    const int rowHeight = row.bottom - row.top;
+    if (!icon || rowHeight < 3) return;
+    const int width = XImage_GetWidth(icon), height = XImage_GetHeight(icon);
+    if (width < 2 || height < 2) return;
+    const int x = (XMenu_GetLeftWidth(menu) - width) / 2 + 4, down = (rowHeight - height) / 2;
+    XDraw_Image(draw, icon, x > 0 ? x : 0, row.top + (down > 0 ? down : 0));
+}
 
 int CALLBACK onMenuWindowCreated(HELE, HMENUX menu, XCMenuPopupWindow* popup, BOOL*) {
     HWND hwnd = XWnd_GetHWND(popup->window);

@@ -36,5 +36,10 @@ std::string rewriteMenuEntry(const std::string& entry);
 // project tree's context menu uses it too.
 int CALLBACK onMenuWindowCreated(HELE element, HMENUX menu, XCMenuPopupWindow* popup, BOOL* handled);
 
+// Draws a menu entry's icon centred in the menu's icon column and in the
+// entry's row, never left of the column or above the row; nothing for a row
+// under 3 high or an icon under 2 wide or high. The context menus use it too.
+void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row);
+
 // Fills "winMainTopMenu" with its buttons and menus and registers its handlers.
 void buildMenuBar();

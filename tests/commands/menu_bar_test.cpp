@@ -317,32 +317,43 @@ TEST_F(ShellTest, PointedMenuEntriesAreHighlightedAndOpenTheirSubMenus) {
     EXPECT_EQ(arrowColour(601), RGB(153, 153, 153));
 }
 
-// The icon is centred in the left column and the row, but never placed
-// above or left of the entry's window; icons under 2 high are not drawn.
-TEST_F(ShellTest, MenuIconsAreClampedIntoTheWindow) {
+// The icon is centred in the left column by its width and in the row by its
+// height, but never placed left of the column or above its row; icons under 2
+// wide or high are not drawn.
+TEST_F(ShellTest, MenuIconsAreCentredAndClampedIntoTheirRows) {
     struct Case {
-        int width, height;
+        int entry, width, height;
         bool drawn;
-        POINT at;
+        POINT at;  // y from the row's top
     };
     const Case cases[] = {
-        {16, 16, true, {10, 3}},
-        {48, 48, true, {0, 0}},   // (28 - 48) / 2 + 4 and (22 - 48) / 2 are negative
-        {30, 20, true, {8, 0}},   // the row centres the icon by its width
-        {16, 1, false, {}},
+        {1300, 16, 16, true, {10, 3}},
+        {1300, 48, 48, true, {0, 0}},  // (28 - 48) / 2 + 4 and (22 - 48) / 2 are negative
+        {1300, 30, 20, true, {3, 1}},  // not square: across by its width, down by its height
+        {1300, 20, 30, true, {8, 0}},
+        {1302, 48, 48, true, {0, 0}},  // a lower row keeps its tall icon at its own top
+        {1300, 16, 1, false, {}},
+        {1300, 1, 16, false, {}},
+    };
+    auto iconOf = [&](int entry) { return dynamic_cast<xc::Image*>(xc::objectOf(item(13, entry)->icon)); };
+    // A row's top: its 16 x 16 icon stands 3 below it in the 22 high row.
+    auto rowTop = [&](int entry) {
+        iconOf(entry)->width = iconOf(entry)->height = 16;
+        EXPECT_TRUE(xc::userOpenMenu(menuBar()->handle, 12));
+        return item(13, entry)->drawn.at(0).points.at(0).y - 3;
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.width * 100 + c.height);
-        auto* icon = dynamic_cast<xc::Image*>(xc::objectOf(item(13, 1300)->icon));
-        ASSERT_NE(icon, nullptr);
-        icon->width = c.width;
-        icon->height = c.height;
+        SCOPED_TRACE(std::to_string(c.entry) + ": " + std::to_string(c.width) + " x " + std::to_string(c.height));
+        ASSERT_NE(iconOf(c.entry), nullptr);
+        int top = rowTop(c.entry);
+        iconOf(c.entry)->width = c.width;
+        iconOf(c.entry)->height = c.height;
         ASSERT_TRUE(xc::userOpenMenu(menuBar()->handle, 12));
-        const std::vector<xc::Drawn>& drawn = item(13, 1300)->drawn;
+        const std::vector<xc::Drawn>& drawn = item(13, c.entry)->drawn;
         bool hasImage = !drawn.empty() && drawn[0].kind == xc::Drawn::Kind::Image;
         ASSERT_EQ(hasImage, c.drawn);
         if (c.drawn) {
-            EXPECT_EQ(drawn[0].points, (std::vector<POINT>{c.at}));
+            EXPECT_EQ(drawn[0].points, (std::vector<POINT>{{c.at.x, top + c.at.y}}));
         }
     }
 }
