@@ -479,6 +479,36 @@ bool tab(Context&, const Arguments& a) {
     return true;
 }
 
+// scrollbar v|h drag POSITION... | up | down | track POSITION: the user on a
+// code scroll bar: drags its slider through the positions, clicks its up
+// (left) or down (right) button, or presses on its track at a position.
+bool scrollbar(Context&, const Arguments& a) {
+    if (a.words.size() < 2 || (a.words[0] != "v" && a.words[0] != "h")) return false;
+    HELE bar = xc::elementNamed(ascii(a.words[0] == "v" ? "codeScrollBarV" : "codeScrollBarH"));
+    auto* b = xc::elementAs<xc::ScrollBar>(bar, XC_SCROLLBAR);
+    const std::string& action = a.words[1];
+    std::vector<int> positions;
+    for (size_t i = 2; i < a.words.size(); ++i) {
+        long long position;
+        if (!number(a.words[i], position) || position < INT_MIN || position > INT_MAX) return false;
+        positions.push_back(int(position));
+    }
+    if (!b) return false;
+    if ((action == "up" || action == "down") && positions.empty()) {
+        xc::userClick(action == "up" ? b->up : b->down);
+        return true;
+    }
+    if (action == "drag" && !positions.empty()) {
+        xc::userDragSlider(bar, positions);
+        return true;
+    }
+    if (action == "track" && positions.size() == 1) {
+        xc::userPressTrack(bar, positions[0]);
+        return true;
+    }
+    return false;
+}
+
 // watch select ROW: the user clicks a row of the watch pane's list.
 bool watch(Context&, const Arguments& a) {
     long long row;
@@ -560,7 +590,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
-        {"picture", picture},
+        {"picture", picture}, {"scrollbar", scrollbar},
     };
     return table;
 }

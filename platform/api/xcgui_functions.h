@@ -208,9 +208,14 @@ TRV_XCGUI_FUNCTION(int, XMenu_GetParentItem, (HMENUX menu, int item), (menu, ite
 // Slider bars: the thumb is a button of its own.
 TRV_XCGUI_FUNCTION(HELE, XSliderBar_GetButton, (HELE slider), (slider))
 
-// Scroll bars.
+// Scroll bars: two buttons and a slider button on a track.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))
 TRV_XCGUI_FUNCTION(BOOL, XSBar_ScrollPos, (HELE scrollBar, int position), (scrollBar, position))
+TRV_XCGUI_FUNCTION(void, XSBar_SetSliderPadding, (HELE scrollBar, int padding), (scrollBar, padding))
+TRV_XCGUI_FUNCTION(void, XSBar_SetSliderLength, (HELE scrollBar, int length), (scrollBar, length))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonUp, (HELE scrollBar), (scrollBar))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonDown, (HELE scrollBar), (scrollBar))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonSlider, (HELE scrollBar), (scrollBar))
 
 // Scroll views: every list, list box, tree and edit is one.
 TRV_XCGUI_FUNCTION(void, XSView_ShowSBarH, (HELE view, BOOL show), (view, show))

@@ -7,6 +7,7 @@
 #include "../debug/disassembly_commands.h"
 #include "../debug/trace_log.h"
 #include "../editor/code_page_tabs.h"
+#include "../editor/code_scroll_bars.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
 #include "../panes/output_panes.h"
@@ -35,6 +36,7 @@ const std::vector<void (*)()> shellBuilders = {
     prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
     buildWatchListView,
     buildSearchResultViews,
+    buildCodeScrollBars,
 };
 
 // Only the watcher thread touches it.

@@ -72,6 +72,21 @@ public:
     HWND activePage() const;
     std::vector<HWND> pages() const;
     HWND pageTitled(const std::string& titleGbk) const;
+    // The code editor of a page (page, view 0xE900, view 0xE900, editor 1),
+    // beside the page's scroll bars (view 0xE900, 0xEA10 vertical and 0xEA00
+    // horizontal). Its text has 200 lines of up to 160 columns, of which 20
+    // lines and 80 columns show; it tells its bars where it stands (SetScrollInfo)
+    // when it is made and whenever it scrolls, and it scrolls on WM_VSCROLL and
+    // WM_HSCROLL, each of which it notes.
+    struct CodeEditor {
+        struct Axis {
+            int length, shown, first;
+        };
+        Axis lines{200, 20, 0}, columns{160, 80, 0};
+        std::vector<std::string> scrollMessages;
+    };
+    // Null for a page without an editor.
+    const CodeEditor* codeEditorOf(HWND page) const;
     // Shows or hides the host's window switch bar.
     void showSwitchBar(bool show);
     // Opens the host's completion popup; returns its dialog.
@@ -249,6 +264,8 @@ private:
     // its answer to host function 0x05010005.
     void prepareOutputBar();
     static LRESULT CALLBACK outputBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK editorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    std::map<HWND, CodeEditor> editors_;
     void onWatchListKey(WORD key);
     HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }
 

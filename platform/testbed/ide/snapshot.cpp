@@ -367,6 +367,17 @@ void codePagesPart(Snapshot& root, const SimIde& ide) {
     Snapshot& pages = root.list("host pages");
     HWND active = ide.activePage();
     for (HWND page : ide.pages()) pages.add("", windowText(page) + (page == active ? " (active)" : ""));
+    Snapshot& editors = root.list("code editors");
+    for (HWND page : ide.pages()) {
+        const SimIde::CodeEditor* editor = ide.codeEditorOf(page);
+        if (!editor) continue;
+        Snapshot& entry = editors.object("");
+        entry.add("page", windowText(page));
+        entry.add("first line", (long long)editor->lines.first);
+        entry.add("first column", (long long)editor->columns.first);
+        Snapshot& messages = entry.list("scroll messages");
+        for (const std::string& message : editor->scrollMessages) messages.add("", message);
+    }
     auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
     if (!tab) return;
     Snapshot& labels = root.list("code page tabs");

@@ -435,12 +435,7 @@ private:
             case XC_EDIT: edit(static_cast<Edit&>(e), screen); break;
             case XC_LISTBOX: listBox(static_cast<ListBox&>(e), screen); break;
             case XC_LIST: list(static_cast<List&>(e), screen); break;
-            case XC_SCROLLBAR: {
-                auto& bar = static_cast<ScrollBar&>(e);
-                bool vertical = screen.bottom - screen.top > screen.right - screen.left;
-                scrollThumb(screen, vertical, bar.range, bar.position);
-                break;
-            }
+            case XC_SCROLLBAR: scrollBar(static_cast<ScrollBar&>(e), screen); break;
             default:
                 if (!e.text.empty()) text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
         }
@@ -491,6 +486,33 @@ private:
         RECT t = vertical ? RECT{bar.left + 2, bar.top + offset, bar.right - 2, bar.top + offset + thumb}
                           : RECT{bar.left + offset, bar.top + 2, bar.left + offset + thumb, bar.bottom - 2};
         fill(t, thumbColour);
+    }
+
+    // A toolkit scroll bar: an arrow in each button, the slider where the bar laid it out.
+    void scrollBar(const ScrollBar& bar, const RECT& screen) {
+        auto onScreen = [&](HELE part) {
+            RECT r{};
+            if (Element* e = elementOf(part)) r = e->rect;
+            return RECT{screen.left + r.left, screen.top + r.top, screen.left + r.right, screen.top + r.bottom};
+        };
+        arrow(onScreen(bar.up), bar.horizontalFlow ? 'l' : 'u');
+        arrow(onScreen(bar.down), bar.horizontalFlow ? 'r' : 'd');
+        fill(onScreen(bar.slider), thumbColour);
+    }
+
+    // A small filled triangle centred in a rectangle, pointing up, down, left or right.
+    void arrow(const RECT& r, char way) {
+        if (r.right - r.left < 6 || r.bottom - r.top < 6) return;
+        double cx = x(r.left) + (r.right - r.left) / 2.0, cy = y(r.top) + (r.bottom - r.top) / 2.0, h = 3;
+        colour(thumbColour);
+        switch (way) {
+            case 'u': cairo_move_to(cr_, cx - h, cy + h / 2); cairo_line_to(cr_, cx + h, cy + h / 2); cairo_line_to(cr_, cx, cy - h / 2); break;
+            case 'd': cairo_move_to(cr_, cx - h, cy - h / 2); cairo_line_to(cr_, cx + h, cy - h / 2); cairo_line_to(cr_, cx, cy + h / 2); break;
+            case 'l': cairo_move_to(cr_, cx + h / 2, cy - h); cairo_line_to(cr_, cx + h / 2, cy + h); cairo_line_to(cr_, cx - h / 2, cy); break;
+            default: cairo_move_to(cr_, cx - h / 2, cy - h); cairo_line_to(cr_, cx - h / 2, cy + h); cairo_line_to(cr_, cx + h / 2, cy); break;
+        }
+        cairo_close_path(cr_);
+        cairo_fill(cr_);
     }
 
     void edit(Edit& e, const RECT& screen) {

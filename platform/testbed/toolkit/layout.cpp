@@ -229,6 +229,7 @@ void layOutInside(Element& e) {
     switch (e.type) {
         case XC_TABBAR: layOutTabBar(static_cast<TabBar&>(e)); return;
         case XC_SLIDERBAR: layOutSliderBar(static_cast<SliderBar&>(e)); return;
+        case XC_SCROLLBAR: layOutScrollBar(static_cast<ScrollBar&>(e)); return;
         case XC_PANE: layOutPane(static_cast<Pane&>(e)); return;
         default: flow(e.children, contentBox(e), e); return;
     }

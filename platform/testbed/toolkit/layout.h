@@ -22,7 +22,8 @@
 // sit where the element's alignment on that axis puts them. Hidden children
 // take no place. Tool bars and menu bars flow left to right, centred across;
 // tab bars line their labels up left to right, each as wide as its text (or
-// all alike when tiled).
+// all alike when tiled); a scroll bar puts its buttons at its ends and its
+// slider on the track between them (see scroll_bars.cpp).
 #pragma once
 
 #include "toolkit_state.h"

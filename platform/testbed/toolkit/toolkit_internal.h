@@ -49,6 +49,9 @@ bool clickTabBarPart(HELE button);
 
 // A slider bar with its thumb, a button as high as the bar.
 SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent);
+// A scroll bar with its two buttons and its slider, and where they stand in it.
+ScrollBar* makeScrollBar(int x, int y, int width, int height, HXCGUI parent);
+void layOutScrollBar(ScrollBar& bar);
 
 void detachChild(HELE child);
 // Gives an element its name; a named element can be found by it.

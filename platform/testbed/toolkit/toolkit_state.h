@@ -175,10 +175,16 @@ struct ComboBox : Element {
     bool editable = true;
 };
 
-// The position runs from 0 to the range.
+// A scroll bar: vertical, or horizontal when it flows horizontally. Its up
+// (left) button, down (right) button and slider are buttons of its own, its
+// children in that order; the slider stands on the track between the two
+// buttons where the position puts it. The position runs from 0 to the range.
 struct ScrollBar : Element {
     int range = 100;
     int position = 0;
+    int sliderLength = 20;
+    int sliderPadding = 2;  // across the track, on either side of the slider
+    HELE up{}, down{}, slider{};
 };
 
 // A tab bar: child 0 is its label area, the labels (radio buttons) follow in
@@ -370,6 +376,16 @@ TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
+// Presses the left button on an element (event 10) and lets it go (event 11).
+TOOLKIT_API void userPress(HELE element);
+TOOLKIT_API void userRelease(HELE element);
+// Drags a scroll bar's slider through these positions: the button goes down
+// on the slider, the bar moves to each position in turn (event 56 for each
+// move), and the button comes up.
+TOOLKIT_API void userDragSlider(HELE scrollBar, const std::vector<int>& positions);
+// Presses the left button on a scroll bar's track at a position: the bar
+// moves there while the button is down.
+TOOLKIT_API void userPressTrack(HELE scrollBar, int position);
 
 // Drops down the menu of button `index` of a menu bar (event 57). False when
 // there is no such button.
