@@ -425,10 +425,10 @@ bool hover(Context&, const Arguments& a) {
 bool linker(Context&, const Arguments& a) {
     HELE combo = linkerCombo();
     if (!combo || a.words.size() != 2 || a.words[0] != "pick") return false;
-    auto* c = static_cast<xc::ComboBox*>(xc::elementOf(combo));
+    std::vector<WString> names = static_cast<xc::ComboBox*>(xc::elementOf(combo))->column(0);
     WString wanted = gbkToUtf16(utf8ToGbk(a.words[1]));
-    for (size_t i = 0; i < c->items.size(); ++i)
-        if (c->items[i] == wanted) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == wanted) {
             xc::userPickComboItem(combo, int(i));
             return true;
         }
@@ -445,8 +445,16 @@ bool pane(Context&, const Arguments& a) {
         xc::userCloseWindow(p->floatingWindow);
         return true;
     }
-    if (a.words[0] == "tab" && xc::groupOf(found)) {
+    if (a.words[0] == "tab" && (xc::groupOf(found) || (p->locked && !p->floatingWindow))) {
         xc::userSelectPaneTab(found);
+        return true;
+    }
+    if (a.words[0] == "lock" && (xc::groupOf(found) || p->locked)) {
+        xc::userClick(p->captionButtons[1]);
+        return true;
+    }
+    if (a.words[0] == "focus") {
+        xc::userFocusPane(found);
         return true;
     }
     return false;

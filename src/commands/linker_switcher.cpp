@@ -59,7 +59,7 @@ int CALLBACK onLeave(HELE combo, BOOL*) {
     return 0;
 }
 
-int CALLBACK onDropDown(HELE combo, BOOL*) {
+int CALLBACK onDropDown(HELE combo, HWINDOW, HELE, BOOL*) {
     fillLinkerList(combo);
     return 0;
 }

@@ -60,8 +60,8 @@ HTREEITEM SimIde::insertTreeItem(HWND tree, const std::vector<std::string>& pare
 std::vector<std::pair<std::string, HWND>> SimIde::selectors() const {
     return {{"navigation 629", control({0xE81B, 135, 629})},
             {"navigation 630", control({0xE81B, 135, 630})},
-            {"component 1058", control({0xE81C, 129, 0, 1000, 1058})},
-            {"event 1059", control({0xE81C, 129, 0, 1000, 1059})}};
+            {"component 1058", componentCombo_},
+            {"event 1059", eventCombo_}};
 }
 
 std::vector<std::pair<std::string, HWND>> SimIde::trees() const {

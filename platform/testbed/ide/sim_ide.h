@@ -246,6 +246,9 @@ public:
     // The navigation, component and event combo boxes, and the trees, each
     // with a name for the snapshot.
     std::vector<std::pair<std::string, HWND>> selectors() const;
+    // The host's property list 118 of its workspace: the host keeps its
+    // handle wherever the window is moved.
+    HWND propertyList() const { return propertyList_; }
     std::vector<std::pair<std::string, HWND>> trees() const;
 
 private:
@@ -270,6 +273,7 @@ private:
     HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }
 
     HWND main_{};
+    HWND propertyList_{}, componentCombo_{}, eventCombo_{};
     HMODULE module_{};
     DWORD uiThread_ = GetCurrentThreadId();
     std::string loadFailure_;

@@ -86,10 +86,13 @@ const char* kindName(int type) {
     }
 }
 
-// One row of an item template: its height and where its text stands.
+// One row of an item template: its height, where its text stands and where
+// its image does (an item's image, when the template places one).
 struct ItemTemplate {
     int height = 0;
     int textX = 0;
+    bool image = false;
+    POINT imageAt{};
 };
 
 ItemTemplate readTemplate(const WString& path) {
@@ -99,6 +102,10 @@ ItemTemplate readTemplate(const WString& path) {
     pugi::xml_node item = document.child("template").child("item");
     result.height = item.attribute("height").as_int();
     result.textX = item.child("text").attribute("x").as_int();
+    if (pugi::xml_node image = item.child("image")) {
+        result.image = true;
+        result.imageAt = {image.attribute("x").as_int(), image.attribute("y").as_int()};
+    }
     return result;
 }
 
@@ -536,7 +543,28 @@ private:
         return t.height > 0 ? t.height : lineHeight() + 4;
     }
 
+    // The list of a combo box's drop-down: each item's image and texts.
+    void comboList(const ComboBox& combo, const RECT& screen) {
+        ItemTemplate t = readTemplate(combo.itemTemplate);
+        int height = t.height > 0 ? t.height : lineHeight() + 4;
+        for (size_t i = 0; i < combo.items.size(); ++i) {
+            RECT row{screen.left, screen.top + LONG(i) * height, screen.right, screen.top + LONG(i + 1) * height};
+            if (row.top >= screen.bottom) break;
+            const ComboBox::Item& item = combo.items[i];
+            if (auto* image = dynamic_cast<Image*>(objectOf(item.image)); image && t.image)
+                imageAt(image->file, row.left + t.imageAt.x, row.top + t.imageAt.y);
+            std::string texts;
+            for (auto& [column, cell] : item.texts) texts += (texts.empty() ? "" : " ") + utf8(cell);
+            text(texts, {row.left + t.textX, row.top, row.right, row.bottom}, textColourOf(combo), combo.textAlpha,
+                 Align::Left, true);
+        }
+    }
+
     void listBox(ListBox& box, const RECT& screen) {
+        if (auto* combo = elementAs<ComboBox>(box.comboBox, XC_COMBOBOX)) {
+            comboList(*combo, screen);
+            return;
+        }
         ItemTemplate t = readTemplate(box.itemTemplate);
         int height = rowHeight(box, t);
         RECT inner = scrollView(box, screen, int(box.items.size()) * height, 0);

@@ -263,8 +263,8 @@ void layOutPaneGroups(HWINDOW frame, RECT& body) {
         for (HELE tabs : {group.tabStrip, group.tabBar})
             if (Element* e = elementOf(tabs)) place(*e, {area.left, tabsTop, area.right, area.bottom});
         if (elementOf(group.tabBar)) area.bottom = tabsTop;
-        for (HELE pane : group.panes)
-            if (Element* e = elementOf(pane)) place(*e, area);
+        for (HELE pane : group.panes)  // the panes behind the front one take no place
+            if (Element* e = elementOf(pane)) place(*e, pane == group.front ? area : RECT{});
     }
 }
 
