@@ -325,6 +325,24 @@ bool hostCombo(Context& c, const Arguments& a) {
     return false;
 }
 
+// host component add NAME [EVENT ...] [| EVENT ...] | select NAME: the host
+// adds a component with its groups of events, or selects one itself.
+bool hostComponent(Context& c, const Arguments& a) {
+    if (a.words.size() < 3) return false;
+    std::string name = utf8ToGbk(a.words[2]);
+    if (a.words[1] == "select" && a.words.size() == 3) return c.ide.selectComponent(name);
+    if (a.words[1] != "add") return false;
+    std::vector<std::vector<std::string>> groups;
+    for (size_t i = 3; i < a.words.size(); ++i) {
+        if (a.words[i] == "|" || groups.empty()) groups.emplace_back();
+        if (a.words[i] != "|") groups.back().push_back(utf8ToGbk(a.words[i]));
+    }
+    for (auto& group : groups)
+        if (group.empty()) return false;
+    c.ide.addComponent(name, groups);
+    return true;
+}
+
 // host tree WINDOW insert IMAGE [PARENT > ...] TEXT: the host inserts an item
 // into one of its trees, under the item the texts before the last " > " lead to.
 bool hostTree(Context& c, const Arguments& a) {
@@ -350,7 +368,7 @@ bool host(Context& c, const Arguments& a) {
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
-        {"combo", hostCombo},   {"tree", hostTree}};
+        {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;
@@ -432,6 +450,36 @@ bool linker(Context&, const Arguments& a) {
             xc::userPickComboItem(combo, int(i));
             return true;
         }
+    return false;
+}
+
+// combo open|close|enter|leave NAME | pick NAME TEXT: the user on one of the
+// frame's selector combo boxes (navMainComboBox, navVoidComboBox,
+// CtrlComboBox, CtrlEventComboBox): opens or closes its list, moves the
+// pointer onto it or off it, or opens its list and picks the item one of
+// whose texts is TEXT.
+bool combo(Context&, const Arguments& a) {
+    if (a.words.size() < 2) return false;
+    HELE element = xc::elementNamed(ascii(a.words[1].c_str()));
+    auto* c = xc::elementAs<xc::ComboBox>(element, XC_COMBOBOX);
+    const std::string& action = a.words[0];
+    if (!c) return false;
+    if (a.words.size() == 2 && (action == "enter" || action == "leave")) {
+        xc::userHover(element, action == "enter");
+        return true;
+    }
+    if (a.words.size() == 2 && action == "open") return xc::userOpenComboList(element);
+    if (a.words.size() == 2 && action == "close") return xc::userCloseComboList(element);
+    if (action != "pick" || a.words.size() < 3) return false;
+    if (!c->dropped) xc::userOpenComboList(element);  // the list as it drops down holds the items
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2)));
+    for (size_t i = 0; i < c->items.size(); ++i)
+        for (auto& [column, text] : c->items[i].texts)
+            if (text == wanted) {
+                xc::userPickComboItem(element, int(i));
+                return true;
+            }
+    xc::userCloseComboList(element);
     return false;
 }
 
@@ -598,7 +646,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
-        {"picture", picture}, {"scrollbar", scrollbar},
+        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo},
     };
     return table;
 }

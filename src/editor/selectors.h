@@ -12,6 +12,13 @@ extern HWINDOW propertyFormWindow;
 // next close of the window it slid out in places the form again.
 extern LONG propertyPaneReopen;
 
-// Fills "组件属性" with its view and PropertyHostForm, and keeps the form
-// placed and shown while the pane is docked, floated, locked or hidden.
+// Gets the code page tab bar ready and gives the navigation combo boxes
+// "navMainComboBox" and "navVoidComboBox" their item template and looks;
+// choosing in them does not act on the host.
+void buildNavigationBar();
+// Fills "组件属性" with its view, its selectors "CtrlComboBox" and
+// "CtrlEventComboBox" and PropertyHostForm, and keeps the form placed and
+// shown while the pane is docked, floated, locked or hidden.
 void buildPropertyPane();
+// Gives the host its event selector back where it was, before the plug-in's windows go.
+void returnEventSelector();

@@ -35,7 +35,7 @@ const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
     buildOutputPanes,
-    prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
+    buildNavigationBar,
     buildWatchListView,
     buildSearchResultViews,
     buildPropertyPane,
@@ -237,7 +237,9 @@ INT_PTR restoreHost() {
         SetParent(main, nullptr);
         MoveWindow(main, 0, 0, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     }
-    releasePropertyHostForm();  // the host's property list must not go with the plug-in's windows
+    // The host's property list and event selector must not go with the plug-in's windows.
+    releasePropertyHostForm();
+    returnEventSelector();
     XWnd_CloseWindow(ShellFrame);
     SetWindowLongA(main, GWL_STYLE, LONG(0x14CF8000));
     showDockBars(SW_SHOW);

@@ -161,6 +161,7 @@ void SimIde::buildWindows() {
     child(main_, "ESwitchBar", 0xE800, {sideWidth, middleTop, mainWidth - sideWidth, middleTop + switchBarHeight});
     addOutputTabs();
     prepareOutputBar();
+    prepareWorkspace();
     arrangeFrame();
 }
 

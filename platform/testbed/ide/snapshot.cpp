@@ -506,7 +506,8 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
                    " (its list " + std::to_string(XEle_GetWidth(combo->dropList)) + " x " +
                    std::to_string(XEle_GetHeight(combo->dropList)) + ")";
         }
-        mirrors.add(name, comboContent(*combo) + list);
+        std::string look = combo->bkInfo.empty() ? "" : ", text " + hex(combo->textColour) + ", look " + xc::describeLook(combo->handle);
+        mirrors.add(name, comboContent(*combo) + list + look);
     }
     HWND list = ide.propertyList();
     Snapshot& property = root.object("host property list");
@@ -526,6 +527,8 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
         LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
         if (!items.empty()) selectors.add(name, comboContent(selected >= 0 ? items[size_t(selected)] : "", items));
     }
+    Snapshot& handlers = root.list("host event handlers");
+    for (const std::string& handler : ide.eventHandlers()) handlers.add("", gbkToUtf8(handler));
     Snapshot& trees = root.list("host trees");
     for (auto& [name, tree] : ide.trees()) {
         if (!SendMessageA(tree, TVM_GETCOUNT, 0, 0)) continue;

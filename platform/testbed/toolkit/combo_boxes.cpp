@@ -83,7 +83,8 @@ TOOLKIT_API bool userOpenComboList(HELE handle) {
     raiseEvent(handle, XE_COMBOBOX_POPUP, nullptr, window, combo->dropList);
     if ((combo = comboOf(handle)) == nullptr || !windowOf(window)) return false;
     combo->dropped = true;
-    ShowWindow(XWnd_GetHWND(window), SW_SHOWNOACTIVATE);  // a list takes no activation
+    // Over every other window, as lists that drop down are; it takes no activation.
+    SetWindowPos(XWnd_GetHWND(window), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     return true;
 }
 
