@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the theme's small images that background strings name and no icon
 set provides: the pane caption grips, the drop-down arrows, the tree's
-expand and collapse marks and the disabled breakpoint. RGBA PNG files below
+expand and collapse marks, the disabled breakpoint and the event list's
+event mark. RGBA PNG files below
 theme/lib/Tarvolin/Dark/Images/.
 
 Run once: python3 resources/make_theme_images.py"""
@@ -86,6 +87,15 @@ def ring(colour):
     return pixel
 
 
+def bolt(colour):
+    """An event: a lightning bolt, 16 x 16."""
+    points = [(9, 1), (3, 9), (7.5, 9), (6, 15), (13, 6.5), (8.5, 6.5), (10.5, 1)]
+
+    def pixel(x, y):
+        return colour + (255 if inside_polygon(x, y, points) else 0,)
+    return pixel
+
+
 if __name__ == "__main__":
     GREY, BLUE, LIGHT, WHITE, RED = (104, 104, 104), (0, 122, 204), (153, 153, 153), (220, 220, 220), (229, 20, 0)
 
@@ -98,3 +108,4 @@ if __name__ == "__main__":
     write_png(os.path.join(ROOT, "panes", "CollapseRgn_xWhite.png"), 16, 16,
               expand_mark([(11, 5), (11, 11), (5, 11)], True, WHITE))
     write_png(os.path.join(ROOT, "panes", "BreakpointDisable_16x.png"), 16, 16, ring(RED))
+    write_png(os.path.join(ROOT, "selectors", "Event_left_16x.png"), 16, 16, bolt((232, 166, 36)))

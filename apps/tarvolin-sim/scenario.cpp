@@ -325,6 +325,24 @@ bool hostCombo(Context& c, const Arguments& a) {
     return false;
 }
 
+// host component add NAME [EVENT ...] [| EVENT ...] | select NAME: the host
+// adds a component with its groups of events, or selects one itself.
+bool hostComponent(Context& c, const Arguments& a) {
+    if (a.words.size() < 3) return false;
+    std::string name = utf8ToGbk(a.words[2]);
+    if (a.words[1] == "select" && a.words.size() == 3) return c.ide.selectComponent(name);
+    if (a.words[1] != "add") return false;
+    std::vector<std::vector<std::string>> groups;
+    for (size_t i = 3; i < a.words.size(); ++i) {
+        if (a.words[i] == "|" || groups.empty()) groups.emplace_back();
+        if (a.words[i] != "|") groups.back().push_back(utf8ToGbk(a.words[i]));
+    }
+    for (auto& group : groups)
+        if (group.empty()) return false;
+    c.ide.addComponent(name, groups);
+    return true;
+}
+
 // host tree WINDOW insert IMAGE [PARENT > ...] TEXT: the host inserts an item
 // into one of its trees, under the item the texts before the last " > " lead to.
 bool hostTree(Context& c, const Arguments& a) {
@@ -350,7 +368,7 @@ bool host(Context& c, const Arguments& a) {
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
-        {"combo", hostCombo},   {"tree", hostTree}};
+        {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;
@@ -425,13 +443,43 @@ bool hover(Context&, const Arguments& a) {
 bool linker(Context&, const Arguments& a) {
     HELE combo = linkerCombo();
     if (!combo || a.words.size() != 2 || a.words[0] != "pick") return false;
-    auto* c = static_cast<xc::ComboBox*>(xc::elementOf(combo));
+    std::vector<WString> names = static_cast<xc::ComboBox*>(xc::elementOf(combo))->column(0);
     WString wanted = gbkToUtf16(utf8ToGbk(a.words[1]));
-    for (size_t i = 0; i < c->items.size(); ++i)
-        if (c->items[i] == wanted) {
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == wanted) {
             xc::userPickComboItem(combo, int(i));
             return true;
         }
+    return false;
+}
+
+// combo open|close|enter|leave NAME | pick NAME TEXT: the user on one of the
+// frame's selector combo boxes (navMainComboBox, navVoidComboBox,
+// CtrlComboBox, CtrlEventComboBox): opens or closes its list, moves the
+// pointer onto it or off it, or opens its list and picks the item one of
+// whose texts is TEXT.
+bool combo(Context&, const Arguments& a) {
+    if (a.words.size() < 2) return false;
+    HELE element = xc::elementNamed(ascii(a.words[1].c_str()));
+    auto* c = xc::elementAs<xc::ComboBox>(element, XC_COMBOBOX);
+    const std::string& action = a.words[0];
+    if (!c) return false;
+    if (a.words.size() == 2 && (action == "enter" || action == "leave")) {
+        xc::userHover(element, action == "enter");
+        return true;
+    }
+    if (a.words.size() == 2 && action == "open") return xc::userOpenComboList(element);
+    if (a.words.size() == 2 && action == "close") return xc::userCloseComboList(element);
+    if (action != "pick" || a.words.size() < 3) return false;
+    if (!c->dropped) xc::userOpenComboList(element);  // the list as it drops down holds the items
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2)));
+    for (size_t i = 0; i < c->items.size(); ++i)
+        for (auto& [column, text] : c->items[i].texts)
+            if (text == wanted) {
+                xc::userPickComboItem(element, int(i));
+                return true;
+            }
+    xc::userCloseComboList(element);
     return false;
 }
 
@@ -445,8 +493,16 @@ bool pane(Context&, const Arguments& a) {
         xc::userCloseWindow(p->floatingWindow);
         return true;
     }
-    if (a.words[0] == "tab" && xc::groupOf(found)) {
+    if (a.words[0] == "tab" && (xc::groupOf(found) || (p->locked && !p->floatingWindow))) {
         xc::userSelectPaneTab(found);
+        return true;
+    }
+    if (a.words[0] == "lock" && (xc::groupOf(found) || p->locked)) {
+        xc::userClick(p->captionButtons[1]);
+        return true;
+    }
+    if (a.words[0] == "focus") {
+        xc::userFocusPane(found);
         return true;
     }
     return false;
@@ -477,6 +533,36 @@ bool tab(Context&, const Arguments& a) {
         return false;
     }
     return true;
+}
+
+// scrollbar v|h drag POSITION... | up | down | track POSITION: the user on a
+// code scroll bar: drags its slider through the positions, clicks its up
+// (left) or down (right) button, or presses on its track at a position.
+bool scrollbar(Context&, const Arguments& a) {
+    if (a.words.size() < 2 || (a.words[0] != "v" && a.words[0] != "h")) return false;
+    HELE bar = xc::elementNamed(ascii(a.words[0] == "v" ? "codeScrollBarV" : "codeScrollBarH"));
+    auto* b = xc::elementAs<xc::ScrollBar>(bar, XC_SCROLLBAR);
+    const std::string& action = a.words[1];
+    std::vector<int> positions;
+    for (size_t i = 2; i < a.words.size(); ++i) {
+        long long position;
+        if (!number(a.words[i], position) || position < INT_MIN || position > INT_MAX) return false;
+        positions.push_back(int(position));
+    }
+    if (!b) return false;
+    if ((action == "up" || action == "down") && positions.empty()) {
+        xc::userClick(action == "up" ? b->up : b->down);
+        return true;
+    }
+    if (action == "drag" && !positions.empty()) {
+        xc::userDragSlider(bar, positions);
+        return true;
+    }
+    if (action == "track" && positions.size() == 1) {
+        xc::userPressTrack(bar, positions[0]);
+        return true;
+    }
+    return false;
 }
 
 // watch select ROW: the user clicks a row of the watch pane's list.
@@ -560,7 +646,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
-        {"picture", picture},
+        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo},
     };
     return table;
 }

@@ -111,6 +111,9 @@ struct XCMenuDrawBackground {
 // Text alignment of XDraw_SetTextAlign, or-ed together.
 enum XCTextAlign { XC_TEXT_ALIGN_LEFT = 0, XC_TEXT_ALIGN_RIGHT = 2, XC_TEXT_ALIGN_VCENTER = 4 };
 
+// Pane states (XPane_GetState).
+enum XCPaneState { XC_PANE_STATE_DOCKED = 1, XC_PANE_STATE_LOCKED = 2, XC_PANE_STATE_FLOATING = 3 };
+
 enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUTTON_TYPE_CHECK = 2 };
 
 // Events and the handlers they call (C form; the C1 form takes the element
@@ -118,11 +121,14 @@ enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUT
 enum XCEvent {
     XE_MOUSE_ENTER = 6,        // int (BOOL* handled)
     XE_MOUSE_LEAVE = 8,        // int (BOOL* handled)
-    XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled)
-    XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled)
+    XE_LBUTTONDOWN = 10,       // int (UINT flags, POINT* point, BOOL* handled); point in the element
+    XE_LBUTTONUP = 11,         // int (UINT flags, POINT* point, BOOL* handled)
+    XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled); a pane got the focus: its caption is the active one
+    XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled); a pane lost the focus
     XE_BUTTON_CLICK = 34,      // int (BOOL* handled)
     XE_BUTTON_CHECK = 35,      // int (BOOL checked, BOOL* handled)
     XE_SIZE = 36,              // int (int flags, BOOL* handled)
+    XE_SHOW = 37,              // int (BOOL shown, BOOL* handled); a pane starts or stops showing
     XE_SBAR_SCROLL = 56,       // int (int position, BOOL* handled)
     XE_MENU_POPUP = 57,        // int (HMENUX menu, BOOL* handled)
     XE_MENU_POPUP_WND = 58,    // int (HMENUX menu, XCMenuPopupWindow* popup, BOOL* handled)
@@ -131,7 +137,7 @@ enum XCEvent {
     XE_MENU_DRAW_ITEM = 61,    // int (HDRAW draw, XCMenuDrawItem* item, BOOL* handled)
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
-    XE_COMBOBOX_POPUP = 72,    // int (BOOL* handled)
+    XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)

@@ -48,6 +48,7 @@ TRV_XCGUI_FUNCTION(BOOL, XEle_RegEventC, (HELE element, int event, void* handler
 TRV_XCGUI_FUNCTION(BOOL, XEle_RegEventC1, (HELE element, int event, void* handler), (element, event, handler))
 TRV_XCGUI_FUNCTION(BOOL, XWnd_RegEventC, (HWINDOW window, int event, void* handler), (window, event, handler))
 TRV_XCGUI_FUNCTION(BOOL, XWnd_RegEventC1, (HWINDOW window, int event, void* handler), (window, event, handler))
+TRV_XCGUI_FUNCTION(BOOL, XWnd_RemoveEventC, (HWINDOW window, int event, void* handler), (window, event, handler))
 TRV_XCGUI_FUNCTION(int, XEle_SendEvent, (HELE element, HELE sender, int event, WPARAM wParam, LPARAM lParam),
                    (element, sender, event, wParam, lParam))
 TRV_XCGUI_FUNCTION(HBKM, XEle_GetBkManager, (HELE element), (element))
@@ -98,6 +99,7 @@ TRV_XCGUI_FUNCTION(void, XPane_ShowPane, (HELE pane), (pane))
 TRV_XCGUI_FUNCTION(BOOL, XPane_IsShowPane, (HELE pane), (pane))
 TRV_XCGUI_FUNCTION(void, XPane_SetView, (HELE pane, HELE view), (pane, view))
 TRV_XCGUI_FUNCTION(const WCHAR*, XPane_GetTitle, (HELE pane), (pane))
+TRV_XCGUI_FUNCTION(int, XPane_GetState, (HELE pane), (pane))
 
 // Elements.
 TRV_XCGUI_FUNCTION(HELE, XEle_Create, (int x, int y, int width, int height, HXCGUI parent), (x, y, width, height, parent))
@@ -127,6 +129,7 @@ TRV_XCGUI_FUNCTION(void, XEle_AdjustLayout, (HELE element), (element))
 TRV_XCGUI_FUNCTION(void, XEle_GetWndClientRect, (HELE element, RECT* rect), (element, rect))
 TRV_XCGUI_FUNCTION(void, XEle_RectClientToWndClient, (HELE element, RECT* rect), (element, rect))
 TRV_XCGUI_FUNCTION(HXCGUI, XEle_GetParent, (HELE element), (element))
+TRV_XCGUI_FUNCTION(HWND, XEle_GetHWND, (HELE element), (element))
 TRV_XCGUI_FUNCTION(HELE, XEle_GetParentEle, (HELE element), (element))
 TRV_XCGUI_FUNCTION(void, XEle_EnableCSS, (HELE element, BOOL enable), (element, enable))
 TRV_XCGUI_FUNCTION(int, XEle_GetChildCount, (HELE element), (element))
@@ -168,6 +171,7 @@ TRV_XCGUI_FUNCTION(int, XTabBar_GetSelect, (HELE tabBar), (tabBar))
 TRV_XCGUI_FUNCTION(void, XTabBar_SetSelect, (HELE tabBar, int index), (tabBar, index))
 TRV_XCGUI_FUNCTION(BOOL, XTabBar_DeleteLabel, (HELE tabBar, int index), (tabBar, index))
 TRV_XCGUI_FUNCTION(void, XEdit_SetText, (HELE edit, const WCHAR* text), (edit, text))
+TRV_XCGUI_FUNCTION(int, XEdit_GetText, (HELE edit, WCHAR* out, int outLength), (edit, out, outLength))
 TRV_XCGUI_FUNCTION(void, XEdit_AddText, (HELE edit, const WCHAR* text), (edit, text))
 TRV_XCGUI_FUNCTION(BOOL, XEdit_AutoScroll, (HELE edit), (edit))
 TRV_XCGUI_FUNCTION(void, XEdit_EnableAutoWrap, (HELE edit, BOOL enable), (edit, enable))
@@ -181,6 +185,10 @@ TRV_XCGUI_FUNCTION(BOOL, XComboBox_SetItemTemplateXML, (HELE combo, const WCHAR*
 TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_CreateAdapter, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(BOOL, XComboBox_DeleteItemAll, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(int, XComboBox_AddItemText, (HELE combo, const WCHAR* text), (combo, text))
+TRV_XCGUI_FUNCTION(int, XComboBox_AddItemImage, (HELE combo, HIMAGE image), (combo, image))
+TRV_XCGUI_FUNCTION(BOOL, XComboBox_SetItemText, (HELE combo, int item, int column, const WCHAR* text),
+                   (combo, item, column, text))
+TRV_XCGUI_FUNCTION(void, XComboBox_SetDropHeight, (HELE combo, int height), (combo, height))
 TRV_XCGUI_FUNCTION(const WCHAR*, XComboBox_GetItemText, (HELE combo, int item, int column), (combo, item, column))
 TRV_XCGUI_FUNCTION(int, XComboBox_GetCount, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_GetAdapter, (HELE combo), (combo))
@@ -208,9 +216,14 @@ TRV_XCGUI_FUNCTION(int, XMenu_GetParentItem, (HMENUX menu, int item), (menu, ite
 // Slider bars: the thumb is a button of its own.
 TRV_XCGUI_FUNCTION(HELE, XSliderBar_GetButton, (HELE slider), (slider))
 
-// Scroll bars.
+// Scroll bars: two buttons and a slider button on a track.
 TRV_XCGUI_FUNCTION(void, XSBar_SetRange, (HELE scrollBar, int range), (scrollBar, range))
 TRV_XCGUI_FUNCTION(BOOL, XSBar_ScrollPos, (HELE scrollBar, int position), (scrollBar, position))
+TRV_XCGUI_FUNCTION(void, XSBar_SetSliderPadding, (HELE scrollBar, int padding), (scrollBar, padding))
+TRV_XCGUI_FUNCTION(void, XSBar_SetSliderLength, (HELE scrollBar, int length), (scrollBar, length))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonUp, (HELE scrollBar), (scrollBar))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonDown, (HELE scrollBar), (scrollBar))
+TRV_XCGUI_FUNCTION(HELE, XSBar_GetButtonSlider, (HELE scrollBar), (scrollBar))
 
 // Scroll views: every list, list box, tree and edit is one.
 TRV_XCGUI_FUNCTION(void, XSView_ShowSBarH, (HELE view, BOOL show), (view, show))

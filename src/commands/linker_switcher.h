@@ -8,6 +8,9 @@
 // Looks of a combo box, normal and while the pointer is over it.
 extern const char* const comboBoxNormalLook;
 extern const char* const comboBoxHoverLook;
+// The pointer enters (event 6) or leaves (event 8) such a combo box: it takes that look.
+int CALLBACK onComboBoxEnter(HELE combo, BOOL* handled);
+int CALLBACK onComboBoxLeave(HELE combo, BOOL* handled);
 
 // Creates the switcher inside `toolBar` and appends it there.
 void buildLinkerSwitcher(HELE toolBar);

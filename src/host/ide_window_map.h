@@ -56,9 +56,10 @@ public:
     HWND navCombo629() const;
     HWND navCombo630() const;
 
-private:
     // The window reached from `start` through children with these identifiers.
     static HWND walk(HWND start, std::initializer_list<int> ids);
+
+private:
     HWND leftWorkspace(int id) const;
     HWND bottomWorkspace(int id) const;
 

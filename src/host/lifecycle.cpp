@@ -7,6 +7,8 @@
 #include "../debug/disassembly_commands.h"
 #include "../debug/trace_log.h"
 #include "../editor/code_page_tabs.h"
+#include "../editor/code_scroll_bars.h"
+#include "../editor/selectors.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
 #include "../panes/output_panes.h"
@@ -19,6 +21,7 @@
 #include "host_services.h"
 #include "ide_window_map.h"
 #include "library_descriptor.h"
+#include "property_host_form.h"
 #include "shell_handles.h"
 #include "toolkit_text.h"
 
@@ -32,9 +35,11 @@ const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
     buildOutputPanes,
-    prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
+    buildNavigationBar,
     buildWatchListView,
     buildSearchResultViews,
+    buildPropertyPane,
+    buildCodeScrollBars,
 };
 
 // Only the watcher thread touches it.
@@ -164,6 +169,7 @@ void onProcessDetach() {
     delete hostFunctions.host0501;
     delete hostFunctions.host0101;
     hostFunctions = {};
+    unregisterPropertyHostForm();
     releaseLibraryDescriptor();
 }
 
@@ -231,6 +237,9 @@ INT_PTR restoreHost() {
         SetParent(main, nullptr);
         MoveWindow(main, 0, 0, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     }
+    // The host's property list and event selector must not go with the plug-in's windows.
+    releasePropertyHostForm();
+    returnEventSelector();
     XWnd_CloseWindow(ShellFrame);
     SetWindowLongA(main, GWL_STYLE, LONG(0x14CF8000));
     showDockBars(SW_SHOW);

@@ -65,21 +65,6 @@ int CALLBACK onFloatingPaneClose(HWINDOW window, BOOL*) {
     return 0;
 }
 
-// Places the property form again after it moved.
-void replacePropertyForm() {
-    HELE layout = elementNamed("CtrlProLayout");
-    XEle_SendEvent(layout, layout, XE_SIZE, 0, 0);
-}
-
-int CALLBACK onFloatingPropertyPaneClose(HWINDOW, BOOL*) {
-    if (PropertyHostForm) {
-        SetParent(PropertyHostForm, XWnd_GetHWND(ShellFrame));
-        replacePropertyForm();
-        XEle_RedrawEle(paneByCaption(propertyPaneCaption), TRUE);
-    }
-    return 0;
-}
-
 int CALLBACK onPaneFloated(HWINDOW, HWINDOW floating, HELE pane, BOOL*) {
     styleFloatingPane(floating, pane);
     if (fromToolkitText(XPane_GetTitle(pane)) != propertyPaneCaption) {
@@ -120,6 +105,20 @@ void removeAll(std::string& text, const std::string& part) {
 }
 
 }  // namespace
+
+void replacePropertyForm() {
+    HELE layout = elementNamed("CtrlProLayout");
+    XEle_SendEvent(layout, layout, XE_SIZE, 0, 0);
+}
+
+int CALLBACK onFloatingPropertyPaneClose(HWINDOW, BOOL*) {
+    if (PropertyHostForm) {
+        SetParent(PropertyHostForm, XWnd_GetHWND(ShellFrame));
+        replacePropertyForm();
+        XEle_RedrawEle(paneByCaption(propertyPaneCaption), TRUE);
+    }
+    return 0;
+}
 
 HELE paneByCaption(const std::string& caption) {
     for (int i = 0; i < framePaneCount; ++i)

@@ -22,6 +22,11 @@ extern const char* const framePaneCaptions[framePaneCount];
 HELE paneByCaption(const std::string& caption);
 
 void buildFrame();
+// Raises the size event of "CtrlProLayout", which places the property form onto it again.
+void replacePropertyForm();
+// Closing the floating window of "组件属性": the property form goes back to
+// the frame's native window and onto its place there.
+int CALLBACK onFloatingPropertyPaneClose(HWINDOW window, BOOL* handled);
 // Moves the host main window onto "eCodeView".
 void refitCodeView();
 // Shows the open project's name on "proJectNameBtn"; `closed` 1 when there is none.

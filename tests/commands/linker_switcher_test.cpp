@@ -20,7 +20,7 @@ protected:
         return nullptr;
     }
     int indexOf(const std::u16string& name) {
-        auto& items = combo()->items;
+        std::vector<std::u16string> items = combo()->column(0);
         return int(std::find(items.begin(), items.end(), name) - items.begin());
     }
 };
@@ -29,7 +29,7 @@ TEST_F(LinkerTest, ShowsTheCurrentLinkerAndListsOnlyInstalledOnes) {
     ASSERT_NE(combo(), nullptr);
     EXPECT_EQ(combo()->text, u"VC2017");
     EXPECT_EQ(combo()->tooltip, u"更换选择其它链接器");
-    std::vector<std::u16string> items = combo()->items;
+    std::vector<std::u16string> items = combo()->column(0);
     std::sort(items.begin(), items.end());
     EXPECT_EQ(items, (std::vector<std::u16string>{u"VC2017", u"VC6"}));  // not .svn, not NoLinkExe
     EXPECT_EQ(combo()->itemTemplate, u"lib\\Tarvolin\\Dark\\ComboBoxListBoxItem.xml");

@@ -91,7 +91,7 @@ TEST_F(SelectorMirrorTest, TheComponentAndEventSelectorsAreMirrored) {
     HWND components = ide->control({0xE81C, 129, 0, 1000, 1058});
     HWND events = ide->control({0xE81C, 129, 0, 1000, 1059});
     addComboItems(components, {"_启动窗口", "按钮1"});
-    EXPECT_EQ(combo(u"CtrlComboBox")->items, (std::vector<std::u16string>{u"_启动窗口", u"按钮1"}));
+    EXPECT_EQ(combo(u"CtrlComboBox")->column(0), (std::vector<std::u16string>{u"_启动窗口", u"按钮1"}));
     EXPECT_EQ(SendMessageA(components, CB_SETCURSEL, 1, 0), 1);
     EXPECT_EQ(combo(u"CtrlComboBox")->text, u"按钮1");
     EXPECT_EQ(SendMessageA(components, CB_GETCURSEL, 0, 0), 1);  // the host's own selection was made
@@ -123,7 +123,7 @@ TEST_F(InterceptionTest, TheMainNavigationComboIsMirroredAndShowsTheSystemCompon
     auto* mirror = static_cast<xc::ComboBox*>(named(u"navMainComboBox"));
     EXPECT_EQ(SendMessageA(host, CB_SETCURSEL, 1, 0), 1);  // the host gets the real result
     EXPECT_EQ(mirror->text, u"_启动窗口 *");
-    EXPECT_EQ(mirror->items, (std::vector<std::u16string>{u"窗口程序集_启动窗口", u"_启动窗口 *"}));
+    EXPECT_EQ(mirror->column(0), (std::vector<std::u16string>{u"窗口程序集_启动窗口", u"_启动窗口 *"}));
     EXPECT_TRUE(XPane_IsShowPane(pane(u"系统组件")));
     SendMessageA(host, CB_SETCURSEL, 0, 0);
     EXPECT_EQ(mirror->text, u"窗口程序集_启动窗口");

@@ -285,16 +285,16 @@ TEST_F(ShellTest, TheFrameLaysOutItsAreasGroupsAndView) {
         {xc::elementNamed(u"outHelpTipView"), "331,392 - 993,664"},  // below the pane's caption bar
         {f->view, "331,97 - 993,364"},
         {xc::elementNamed(u"codePageTab"), "331,123 - 993,149"},
-        {xc::elementNamed(u"eCodeView"), "331,149 - 977,348"},
-        {xc::elementNamed(u"codeScrollBarV"), "977,149 - 993,348"},
-        {xc::elementNamed(u"codeScrollBarH"), "331,348 - 977,364"},
+        {xc::elementNamed(u"eCodeView"), "331,149 - 976,347"},
+        {xc::elementNamed(u"codeScrollBarV"), "976,149 - 993,347"},
+        {xc::elementNamed(u"codeScrollBarH"), "331,347 - 976,364"},
     };
     for (auto [element, place] : places) EXPECT_EQ(placeOf(element), place) << utf16ToGbk(xc::elementOf(element)->name);
     EXPECT_TRUE(xc::shownInWindow(pane(u"帮助提示")));
     EXPECT_FALSE(xc::shownInWindow(pane(u"调试输出")));  // behind the front pane
     EXPECT_FALSE(xc::shownInWindow(pane(u"系统组件")));  // hidden: its group takes no place
-    EXPECT_EQ(XEle_GetWidth(xc::elementNamed(u"eCodeView")), 646);
-    EXPECT_EQ(XEle_GetHeight(xc::elementNamed(u"eCodeView")), 199);
+    EXPECT_EQ(XEle_GetWidth(xc::elementNamed(u"eCodeView")), 645);
+    EXPECT_EQ(XEle_GetHeight(xc::elementNamed(u"eCodeView")), 198);
 
     // The debug output pane brought to front: its output and log side by side, the log behind its border.
     xc::userSelectPaneTab(pane(u"调试输出"));
@@ -306,26 +306,26 @@ TEST_F(ShellTest, TheFrameLaysOutItsAreasGroupsAndView) {
 
 TEST_F(ShellTest, ANewFrameSizeBringsTheHostWindowOntoTheCodeView) {
     MoveWindow(frame()->hwnd, 0, 0, 1200, 800, TRUE);
-    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 1177,428");
+    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 1176,427");
     RECT host{}, origin{};
     GetWindowRect(ide->mainWindow(), &host);
     GetWindowRect(frame()->hwnd, &origin);
     EXPECT_EQ(GetAncestor(ide->mainWindow(), GA_PARENT), frame()->hwnd);
     EXPECT_EQ(text({host.left - origin.left, host.top - origin.top, host.right - origin.left, host.bottom - origin.top}),
-              "331,149 - 1177,428");
+              "331,149 - 1176,427");
     EXPECT_EQ(placeOf(u"winClose"), "1160,0 - 1200,32");
     MoveWindow(frame()->hwnd, 0, 0, 600, 600, TRUE);  // the smallest the plug-in allows
     EXPECT_EQ(placeOf(u"winClose"), "560,0 - 600,32");  // the caption buttons keep to the right edge
-    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 577,228");
+    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 576,227");
 }
 
 TEST_F(ShellTest, AShownRightPaneTakesItsSideOfTheFrame) {
     XPane_ShowPane(pane(u"系统组件"));
     EXPECT_EQ(placeOf(pane(u"系统组件")), "733,97 - 993,688");  // 260 wide, one pane: no tab bar
     EXPECT_EQ(placeOf(pane(u"帮助提示")), "331,368 - 729,664");  // docked after it: between the two
-    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 713,348");
+    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 712,347");
     XPane_HidePane(pane(u"系统组件"));
-    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 977,348");
+    EXPECT_EQ(placeOf(u"eCodeView"), "331,149 - 976,347");
 }
 
 TEST_F(ShellTest, AFloatingPaneFillsItsWindowAndGoesBackToItsGroup) {
@@ -359,7 +359,7 @@ TEST_F(ShellTest, TheSnapshotTellsWhereTheFramesAreasLie) {
                                                "tool bar 0", "tool bar 1", "central view", "code page tab bar",
                                                "code view", "host window", "pane groups"}));
     EXPECT_EQ(layout->find("left area")->text, "0,97 - 7,688 (7 x 591)");
-    EXPECT_EQ(layout->find("code view")->text, "331,149 - 977,348 (646 x 199)");
+    EXPECT_EQ(layout->find("code view")->text, "331,149 - 976,347 (645 x 198)");
     const std::vector<Snapshot>& groups = layout->find("pane groups")->items;
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[1].find("place")->text, "hidden");  // the right group's only pane is hidden

@@ -354,6 +354,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
 #define WM_MOUSEWHEEL 0x020A
+#define MK_LBUTTON 0x0001
 #define WM_PARENTNOTIFY 0x0210
 #define WM_MDIACTIVATE 0x0222
 #define WM_USER 0x0400
@@ -1071,6 +1072,8 @@ static_assert(sizeof(SCROLLINFO) == 28);
 #define SB_PAGEDOWN 3
 #define SB_THUMBPOSITION 4
 #define SB_THUMBTRACK 5
+#define SB_TOP 6
+#define SB_BOTTOM 7
 #define SB_ENDSCROLL 8
 #define SBS_HORZ 0x0000L
 #define SBS_VERT 0x0001L

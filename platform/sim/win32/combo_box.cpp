@@ -2,8 +2,9 @@
 // selection whose text is the window text, and a drop-down list window (class
 // "ComboLBox") that opens and closes with CB_SHOWDROPDOWN. As on Windows, the
 // list is a child of the desktop, so that it can open over any window. The
-// parent hears of selection changes and of the list opening and closing
-// through WM_COMMAND, in the order Windows sends them.
+// parent it was made with (its owner, as Windows keeps it, wherever it is
+// moved later) hears of selection changes and of the list opening and
+// closing through WM_COMMAND, in the order Windows sends them.
 #include "controls.h"
 
 namespace trvsim {
@@ -20,7 +21,14 @@ struct ComboState : ControlState {
     int selection = -1;
     bool dropped = false;
     HWND list{};
+    HWND owner{};
 };
+
+// Tells the owner of a change, as commandParent tells a parent.
+void commandOwner(HWND window, WORD code) {
+    HWND owner = withControl<ComboState>(window, HWND{}, [](Window&, ComboState& combo) { return combo.owner; });
+    commandParent(window, code, owner);
+}
 
 // Selects item `index` (-1 or an invalid index: none); its text becomes the
 // window text. Lock held.
@@ -49,6 +57,7 @@ LRESULT create(HWND window, const CREATESTRUCTA* creation) {
     if (!list) return -1;
     withControl<ComboState>(window, 0, [&](Window&, ComboState& combo) {
         combo.list = list;
+        combo.owner = creation->hwndParent;
         moveToParent(*findWindow(list), *findWindow(desktopWindow()));
         return 0;
     });
@@ -58,7 +67,7 @@ LRESULT create(HWND window, const CREATESTRUCTA* creation) {
 // Opens the list below the combo box, over every other window; the parent
 // hears CBN_DROPDOWN first.
 void dropDown(HWND window) {
-    commandParent(window, CBN_DROPDOWN);
+    commandOwner(window, CBN_DROPDOWN);
     RECT box{};
     GetWindowRect(window, &box);
     withControl<ComboState>(window, 0, [&](Window&, ComboState& combo) {
@@ -76,14 +85,14 @@ void dropDown(HWND window) {
 // CBN_SELENDCANCEL for none, then the list closes if it was open and the
 // parent hears CBN_CLOSEUP.
 void rollUp(HWND window, bool taken) {
-    commandParent(window, taken ? CBN_SELENDOK : CBN_SELENDCANCEL);
+    commandOwner(window, taken ? CBN_SELENDOK : CBN_SELENDCANCEL);
     bool closed = withControl<ComboState>(window, false, [&](Window&, ComboState& combo) {
         if (!combo.dropped) return false;
         combo.dropped = false;
         if (Window* list = findWindow(combo.list)) list->style &= ~DWORD(WS_VISIBLE);
         return true;
     });
-    if (closed) commandParent(window, CBN_CLOSEUP);
+    if (closed) commandOwner(window, CBN_CLOSEUP);
 }
 
 LRESULT showDropDown(HWND window, bool show) {
@@ -169,7 +178,7 @@ LRESULT keyDown(HWND window, WPARAM key, LPARAM lParam) {
         select(w, combo, target);
         return true;
     });
-    if (moved) commandParent(window, CBN_SELCHANGE);
+    if (moved) commandOwner(window, CBN_SELCHANGE);
     return 0;
 }
 
@@ -190,7 +199,7 @@ LRESULT CALLBACK comboProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
             // A choice in the list (the selection is the combo box's already) ends
             // the choice and closes the list before the change is announced.
             rollUp(window, true);
-            commandParent(window, CBN_SELCHANGE);
+            commandOwner(window, CBN_SELCHANGE);
             return 0;
         }
         case CB_SHOWDROPDOWN: return showDropDown(window, wParam != 0);

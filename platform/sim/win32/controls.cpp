@@ -72,14 +72,14 @@ LRESULT notifyParent(HWND control, UINT code, NMHDR& header) {
     return sendInternal(parent, WM_NOTIFY, WPARAM(header.idFrom), reinterpret_cast<LPARAM>(&header));
 }
 
-void commandParent(HWND control, WORD code) {
+void commandParent(HWND control, WORD code, HWND owner) {
     HWND parent;
     int id;
     {
         std::lock_guard<std::mutex> held(state().lock);
         Window* w = findWindow(control);
         if (!w || !w->parent) return;
-        parent = w->parent;
+        parent = owner ? owner : w->parent;
         id = w->id;
     }
     sendInternal(parent, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));

@@ -51,8 +51,9 @@ bool startsWithNoCase(const std::string& text, const std::string& prefix);
 
 // Sends WM_NOTIFY to the control's parent with the header filled in.
 LRESULT notifyParent(HWND control, UINT code, NMHDR& header);
-// Sends WM_COMMAND with a notification code to the control's parent.
-void commandParent(HWND control, WORD code);
+// Sends WM_COMMAND with a notification code to the control's parent, or to
+// `owner` when given.
+void commandParent(HWND control, WORD code, HWND owner = nullptr);
 
 // The string items of a list box or of a combo box's list.
 struct StringItem {

@@ -73,11 +73,92 @@ std::vector<SimIde::HostTreeItem> SimIde::treeItems(HWND tree) {
     return items;
 }
 
+namespace {
+
+const char* const noEvents = "--- 无对应事件 ---";
+
+std::string selectedText(HWND combo) {
+    LRESULT index = SendMessageA(combo, CB_GETCURSEL, 0, 0);
+    char text[260] = "";
+    if (index >= 0 && SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(index), 0) < LRESULT(sizeof text))
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(index), reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+}  // namespace
+
+void SimIde::prepareWorkspace() {
+    HWND workspace = GetParent(componentCombo_);
+    SetWindowLongPtrA(workspace, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    workspacePrevious_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(workspace, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SimIde::workspaceProcedure)));
+}
+
+LRESULT CALLBACK SimIde::workspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* ide = reinterpret_cast<SimIde*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_COMMAND) {
+        auto from = reinterpret_cast<HWND>(lParam);
+        WORD code = HIWORD(wParam);
+        if (from == ide->componentCombo_ && code == CBN_SELCHANGE) ide->onComponentChosen();
+        if (from == ide->eventCombo_ && code == CBN_DROPDOWN) ide->fillEventList();
+        if (from == ide->eventCombo_ && code == CBN_SELCHANGE) ide->onEventChosen();
+    }
+    return CallWindowProcA(ide->workspacePrevious_, window, message, wParam, lParam);
+}
+
+const SimIde::Component* SimIde::componentNamed(const std::string& nameGbk) const {
+    for (const Component& component : components_)
+        if (component.name == nameGbk) return &component;
+    return nullptr;
+}
+
+void SimIde::addComponent(const std::string& nameGbk, const std::vector<std::vector<std::string>>& eventGroupsGbk) {
+    components_.push_back({nameGbk, eventGroupsGbk});
+    addComboItem(componentCombo_, nameGbk);
+}
+
+bool SimIde::selectComponent(const std::string& nameGbk) {
+    LRESULT index = SendMessageA(componentCombo_, CB_FINDSTRINGEXACT, WPARAM(-1), reinterpret_cast<LPARAM>(nameGbk.c_str()));
+    if (index < 0) return false;
+    selectComboItem(componentCombo_, int(index));
+    onComponentChosen();
+    return true;
+}
+
+void SimIde::onComponentChosen() {
+    currentComponent_ = selectedText(componentCombo_);
+    SetWindowTextA(propertyList_, currentComponent_.c_str());
+    const Component* component = componentNamed(currentComponent_);
+    clearCombo(eventCombo_);
+    if (component && !component->events.empty()) {
+        selectComboItem(eventCombo_, -1);
+        return;
+    }
+    addComboItem(eventCombo_, noEvents);
+    selectComboItem(eventCombo_, 0);
+}
+
+void SimIde::fillEventList() {
+    const Component* component = componentNamed(currentComponent_);
+    if (!component || component->events.empty()) return;  // it keeps its one line
+    clearCombo(eventCombo_);
+    for (size_t group = 0; group < component->events.size(); ++group) {
+        if (group) addComboItem(eventCombo_, std::string(100, '-'));
+        for (const std::string& event : component->events[group]) addComboItem(eventCombo_, event);
+    }
+}
+
+void SimIde::onEventChosen() {
+    std::string event = selectedText(eventCombo_);
+    if (event.empty() || event == noEvents || event == std::string(100, '-')) return;
+    eventHandlers_.push_back("_" + currentComponent_ + "_" + event);
+}
+
 std::vector<std::pair<std::string, HWND>> SimIde::selectors() const {
     return {{"navigation 629", control({0xE81B, 135, 629})},
             {"navigation 630", control({0xE81B, 135, 630})},
-            {"component 1058", control({0xE81C, 129, 0, 1000, 1058})},
-            {"event 1059", control({0xE81C, 129, 0, 1000, 1059})}};
+            {"component 1058", componentCombo_},
+            {"event 1059", eventCombo_}};
 }
 
 std::vector<std::pair<std::string, HWND>> SimIde::trees() const {

@@ -133,9 +133,9 @@ void SimIde::buildWindows() {
     RECT leftPane{0, 24, sideWidth, middleHeight};
     child(left, "SysTreeView32", 1022, leftPane);
     child(left, "SysTreeView32", 1019, leftPane);
-    child(left, "ComboBox", 1058, {0, 24, sideWidth, 48}, WS_VISIBLE | CBS_DROPDOWNLIST);
-    child(left, "ComboBox", 1059, {0, 48, sideWidth, 72}, WS_VISIBLE | CBS_DROPDOWNLIST);
-    child(left, "EPropertyList", 118, {0, 72, sideWidth, middleHeight});
+    componentCombo_ = child(left, "ComboBox", 1058, {0, 24, sideWidth, 48}, WS_VISIBLE | CBS_DROPDOWNLIST);
+    eventCombo_ = child(left, "ComboBox", 1059, {0, 48, sideWidth, 72}, WS_VISIBLE | CBS_DROPDOWNLIST);
+    propertyList_ = child(left, "EPropertyList", 118, {0, 72, sideWidth, middleHeight});
 
     HWND bottom = dockBarWorkspace(main_, 0xE81E, {0, middleBottom, mainWidth, mainHeight}, 130, "SysTabControl32");
     RECT bottomPane{0, 24, mainWidth, bottomHeight};
@@ -161,6 +161,7 @@ void SimIde::buildWindows() {
     child(main_, "ESwitchBar", 0xE800, {sideWidth, middleTop, mainWidth - sideWidth, middleTop + switchBarHeight});
     addOutputTabs();
     prepareOutputBar();
+    prepareWorkspace();
     arrangeFrame();
 }
 

@@ -72,6 +72,21 @@ public:
     HWND activePage() const;
     std::vector<HWND> pages() const;
     HWND pageTitled(const std::string& titleGbk) const;
+    // The code editor of a page (page, view 0xE900, view 0xE900, editor 1),
+    // beside the page's scroll bars (view 0xE900, 0xEA10 vertical and 0xEA00
+    // horizontal). Its text has 200 lines of up to 160 columns, of which 20
+    // lines and 80 columns show; it tells its bars where it stands (SetScrollInfo)
+    // when it is made and whenever it scrolls, and it scrolls on WM_VSCROLL and
+    // WM_HSCROLL, each of which it notes.
+    struct CodeEditor {
+        struct Axis {
+            int length, shown, first;
+        };
+        Axis lines{200, 20, 0}, columns{160, 80, 0};
+        std::vector<std::string> scrollMessages;
+    };
+    // Null for a page without an editor.
+    const CodeEditor* codeEditorOf(HWND page) const;
     // Shows or hides the host's window switch bar.
     void showSwitchBar(bool show);
     // Opens the host's completion popup; returns its dialog.
@@ -241,6 +256,24 @@ public:
     // The navigation, component and event combo boxes, and the trees, each
     // with a name for the snapshot.
     std::vector<std::pair<std::string, HWND>> selectors() const;
+    // The host's property list 118 of its workspace: the host keeps its
+    // handle wherever the window is moved.
+    HWND propertyList() const { return propertyList_; }
+    // The host's components (GBK names), each with its events in groups. The
+    // component selector lists the components added (CB_ADDSTRING). When one
+    // comes to be chosen there (the host's own CB_SETCURSEL, or a choice its
+    // selector's list reports), the host shows it in its property list (the
+    // list's title) and empties its event selector, which then shows "---
+    // 无对应事件 ---" for a component without events and nothing otherwise.
+    // When the event selector drops down, the host fills it with the
+    // component's events, a line of 100 "-" between two groups; an event
+    // chosen there gets its handler, named _COMPONENT_EVENT.
+    void addComponent(const std::string& nameGbk, const std::vector<std::vector<std::string>>& eventGroupsGbk);
+    // The host selects a component itself, as when the user clicks it in
+    // the designer; false when it has no such component.
+    bool selectComponent(const std::string& nameGbk);
+    // The event handlers the host made, in order (GBK).
+    const std::vector<std::string>& eventHandlers() const { return eventHandlers_; }
     std::vector<std::pair<std::string, HWND>> trees() const;
 
 private:
@@ -261,10 +294,28 @@ private:
     // its answer to host function 0x05010005.
     void prepareOutputBar();
     static LRESULT CALLBACK outputBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK editorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    // The notifications of the component and event selectors reach the workspace they were made in.
+    void prepareWorkspace();
+    static LRESULT CALLBACK workspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void onComponentChosen();
+    void fillEventList();
+    void onEventChosen();
+    struct Component {
+        std::string name;
+        std::vector<std::vector<std::string>> events;
+    };
+    const Component* componentNamed(const std::string& nameGbk) const;
+    std::vector<Component> components_;
+    std::string currentComponent_;
+    std::vector<std::string> eventHandlers_;
+    WNDPROC workspacePrevious_{};
+    std::map<HWND, CodeEditor> editors_;
     void onWatchListKey(WORD key);
     HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }
 
     HWND main_{};
+    HWND propertyList_{}, componentCombo_{}, eventCombo_{};
     HMODULE module_{};
     DWORD uiThread_ = GetCurrentThreadId();
     std::string loadFailure_;

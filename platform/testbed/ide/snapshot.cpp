@@ -123,9 +123,18 @@ std::string comboContent(const std::string& text, const std::vector<std::string>
     return "\"" + text + "\" [" + joined + "]";
 }
 
+// An item of a toolkit combo box: its image's file, then its texts by column, " | " between them.
+std::string comboItem(const xc::ComboBox::Item& item) {
+    std::string text;
+    if (auto* image = dynamic_cast<xc::Image*>(xc::objectOf(item.image)))
+        text = "(" + image->file.substr(image->file.find_last_of("/\\") + 1) + ")";
+    for (auto& [column, cell] : item.texts) text += (text.empty() ? "" : " | ") + utf8(cell);
+    return text;
+}
+
 std::string comboContent(const xc::ComboBox& combo) {
     std::vector<std::string> items;
-    for (auto& item : combo.items) items.push_back(utf8(item));
+    for (auto& item : combo.items) items.push_back(comboItem(item));
     return comboContent(utf8(combo.text), items);
 }
 
@@ -189,8 +198,16 @@ void framePart(Snapshot& root) {
         }
     });
     Snapshot& floating = part.list("floating panes");
-    for (HELE pane : xc::panesOf(frame->handle))
-        if (auto* p = static_cast<xc::Pane*>(xc::elementOf(pane)); p->floatingWindow) floating.add("", utf8(p->text));
+    Snapshot& locked = part.list("locked panes");
+    for (HELE pane : xc::panesOf(frame->handle)) {
+        auto* p = static_cast<xc::Pane*>(xc::elementOf(pane));
+        if (p->locked)
+            locked.add("", utf8(p->text) + (p->floatingWindow ? " (slid out)" : ""));
+        else if (p->floatingWindow)
+            floating.add("", utf8(p->text));
+    }
+    auto* focused = xc::elementAs<xc::Pane>(xc::toolkit().focusedPane, XC_PANE);
+    part.add("focused pane", focused ? utf8(focused->text) : std::string("none"));
     Snapshot& bars = part.object("tool bars");
     for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar"})
         toolBarPart(bars, name);
@@ -366,6 +383,17 @@ void codePagesPart(Snapshot& root, const SimIde& ide) {
     Snapshot& pages = root.list("host pages");
     HWND active = ide.activePage();
     for (HWND page : ide.pages()) pages.add("", windowText(page) + (page == active ? " (active)" : ""));
+    Snapshot& editors = root.list("code editors");
+    for (HWND page : ide.pages()) {
+        const SimIde::CodeEditor* editor = ide.codeEditorOf(page);
+        if (!editor) continue;
+        Snapshot& entry = editors.object("");
+        entry.add("page", windowText(page));
+        entry.add("first line", (long long)editor->lines.first);
+        entry.add("first column", (long long)editor->columns.first);
+        Snapshot& messages = entry.list("scroll messages");
+        for (const std::string& message : editor->scrollMessages) messages.add("", message);
+    }
     auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
     if (!tab) return;
     Snapshot& labels = root.list("code page tabs");
@@ -431,12 +459,61 @@ void panesPart(Snapshot& root) {
     }
 }
 
-// The selectors the plug-in mirrors (each mirror's text and items), and the
-// host's own combo boxes and trees that hold items.
+// The toolkit window a native window is: the frame, the window of a pane
+// (floating, or the one a locked pane slid out in), a combo box's drop-down;
+// empty for another window.
+std::string toolkitWindowName(HWND hwnd) {
+    xc::WindowObject* window = xc::windowOfNative(hwnd);
+    if (!window) return {};
+    if (window == shellFrame()) return "the frame";
+    if (auto* pane = xc::elementAs<xc::Pane>(window->floatingPane, XC_PANE))
+        return std::string("the window of ") + (pane->locked ? "the locked pane " : "the floating pane ") + utf8(pane->text);
+    return "a toolkit window";
+}
+
+// Where a window lies in its parent's client area, its parent, and whether it is shown.
+std::string windowPlace(HWND window) {
+    if (!IsWindow(window)) return "gone";
+    HWND parent = GetAncestor(window, GA_PARENT);
+    RECT r{};
+    GetWindowRect(window, &r);
+    POINT origin{0, 0};
+    std::string in = "the desktop";
+    if (parent != GetDesktopWindow()) {
+        ClientToScreen(parent, &origin);
+        in = toolkitWindowName(parent);
+        if (in.empty()) in = "\"" + windowText(parent) + "\"";
+    }
+    RECT place{r.left - origin.x, r.top - origin.y, r.right - origin.x, r.bottom - origin.y};
+    return "in " + in + " at " + placeText(place) + ", " +
+           (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE ? "shown" : "hidden");
+}
+
+// The selectors the plug-in mirrors (each mirror's text and items, and an
+// open drop-down), the host's own combo boxes and trees that hold items,
+// and where the host's property list and its window lie.
 void selectorsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& mirrors = root.list("selector mirrors");
-    for (const char* name : {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox"})
-        if (auto* combo = named<xc::ComboBox>(name)) mirrors.add(name, comboContent(*combo));
+    for (const char* name : {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox"}) {
+        auto* combo = named<xc::ComboBox>(name);
+        if (!combo) continue;
+        std::string list;
+        if (combo->dropped) {
+            RECT r{};
+            GetWindowRect(XWnd_GetHWND(combo->dropDown), &r);
+            list = ", list open: " + std::to_string(r.right - r.left) + " x " + std::to_string(r.bottom - r.top) +
+                   " (its list " + std::to_string(XEle_GetWidth(combo->dropList)) + " x " +
+                   std::to_string(XEle_GetHeight(combo->dropList)) + ")";
+        }
+        std::string look = combo->bkInfo.empty() ? "" : ", text " + hex(combo->textColour) + ", look " + xc::describeLook(combo->handle);
+        mirrors.add(name, comboContent(*combo) + list + look);
+    }
+    HWND list = ide.propertyList();
+    Snapshot& property = root.object("host property list");
+    property.add("list", "\"" + windowText(list) + "\" " + windowPlace(list));
+    HWND holder = IsWindow(list) ? GetAncestor(list, GA_PARENT) : nullptr;
+    if (holder && holder != ide.control({0xE81C, 129, 0, 1000}))  // the window that took it from the host
+        property.add("its window", "\"" + windowText(holder) + "\" " + windowPlace(holder));
     Snapshot& selectors = root.list("host selectors");
     for (auto& [name, combo] : ide.selectors()) {
         std::vector<std::string> items;
@@ -449,6 +526,8 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
         LRESULT selected = SendMessageA(combo, CB_GETCURSEL, 0, 0);
         if (!items.empty()) selectors.add(name, comboContent(selected >= 0 ? items[size_t(selected)] : "", items));
     }
+    Snapshot& handlers = root.list("host event handlers");
+    for (const std::string& handler : ide.eventHandlers()) handlers.add("", gbkToUtf8(handler));
     Snapshot& trees = root.list("host trees");
     for (auto& [name, tree] : ide.trees()) {
         if (!SendMessageA(tree, TVM_GETCOUNT, 0, 0)) continue;

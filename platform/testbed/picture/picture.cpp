@@ -86,10 +86,13 @@ const char* kindName(int type) {
     }
 }
 
-// One row of an item template: its height and where its text stands.
+// One row of an item template: its height, where its text stands and where
+// its image does (an item's image, when the template places one).
 struct ItemTemplate {
     int height = 0;
     int textX = 0;
+    bool image = false;
+    POINT imageAt{};
 };
 
 ItemTemplate readTemplate(const WString& path) {
@@ -99,6 +102,10 @@ ItemTemplate readTemplate(const WString& path) {
     pugi::xml_node item = document.child("template").child("item");
     result.height = item.attribute("height").as_int();
     result.textX = item.child("text").attribute("x").as_int();
+    if (pugi::xml_node image = item.child("image")) {
+        result.image = true;
+        result.imageAt = {image.attribute("x").as_int(), image.attribute("y").as_int()};
+    }
     return result;
 }
 
@@ -435,12 +442,7 @@ private:
             case XC_EDIT: edit(static_cast<Edit&>(e), screen); break;
             case XC_LISTBOX: listBox(static_cast<ListBox&>(e), screen); break;
             case XC_LIST: list(static_cast<List&>(e), screen); break;
-            case XC_SCROLLBAR: {
-                auto& bar = static_cast<ScrollBar&>(e);
-                bool vertical = screen.bottom - screen.top > screen.right - screen.left;
-                scrollThumb(screen, vertical, bar.range, bar.position);
-                break;
-            }
+            case XC_SCROLLBAR: scrollBar(static_cast<ScrollBar&>(e), screen); break;
             default:
                 if (!e.text.empty()) text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
         }
@@ -493,6 +495,33 @@ private:
         fill(t, thumbColour);
     }
 
+    // A toolkit scroll bar: an arrow in each button, the slider where the bar laid it out.
+    void scrollBar(const ScrollBar& bar, const RECT& screen) {
+        auto onScreen = [&](HELE part) {
+            RECT r{};
+            if (Element* e = elementOf(part)) r = e->rect;
+            return RECT{screen.left + r.left, screen.top + r.top, screen.left + r.right, screen.top + r.bottom};
+        };
+        arrow(onScreen(bar.up), bar.horizontalFlow ? 'l' : 'u');
+        arrow(onScreen(bar.down), bar.horizontalFlow ? 'r' : 'd');
+        fill(onScreen(bar.slider), thumbColour);
+    }
+
+    // A small filled triangle centred in a rectangle, pointing up, down, left or right.
+    void arrow(const RECT& r, char way) {
+        if (r.right - r.left < 6 || r.bottom - r.top < 6) return;
+        double cx = x(r.left) + (r.right - r.left) / 2.0, cy = y(r.top) + (r.bottom - r.top) / 2.0, h = 3;
+        colour(thumbColour);
+        switch (way) {
+            case 'u': cairo_move_to(cr_, cx - h, cy + h / 2); cairo_line_to(cr_, cx + h, cy + h / 2); cairo_line_to(cr_, cx, cy - h / 2); break;
+            case 'd': cairo_move_to(cr_, cx - h, cy - h / 2); cairo_line_to(cr_, cx + h, cy - h / 2); cairo_line_to(cr_, cx, cy + h / 2); break;
+            case 'l': cairo_move_to(cr_, cx + h / 2, cy - h); cairo_line_to(cr_, cx + h / 2, cy + h); cairo_line_to(cr_, cx - h / 2, cy); break;
+            default: cairo_move_to(cr_, cx - h / 2, cy - h); cairo_line_to(cr_, cx - h / 2, cy + h); cairo_line_to(cr_, cx + h / 2, cy); break;
+        }
+        cairo_close_path(cr_);
+        cairo_fill(cr_);
+    }
+
     void edit(Edit& e, const RECT& screen) {
         std::string content = utf8(e.text);
         int line = lineHeight();
@@ -514,7 +543,28 @@ private:
         return t.height > 0 ? t.height : lineHeight() + 4;
     }
 
+    // The list of a combo box's drop-down: each item's image and texts.
+    void comboList(const ComboBox& combo, const RECT& screen) {
+        ItemTemplate t = readTemplate(combo.itemTemplate);
+        int height = t.height > 0 ? t.height : lineHeight() + 4;
+        for (size_t i = 0; i < combo.items.size(); ++i) {
+            RECT row{screen.left, screen.top + LONG(i) * height, screen.right, screen.top + LONG(i + 1) * height};
+            if (row.top >= screen.bottom) break;
+            const ComboBox::Item& item = combo.items[i];
+            if (auto* image = dynamic_cast<Image*>(objectOf(item.image)); image && t.image)
+                imageAt(image->file, row.left + t.imageAt.x, row.top + t.imageAt.y);
+            std::string texts;
+            for (auto& [column, cell] : item.texts) texts += (texts.empty() ? "" : " ") + utf8(cell);
+            text(texts, {row.left + t.textX, row.top, row.right, row.bottom}, textColourOf(combo), combo.textAlpha,
+                 Align::Left, true);
+        }
+    }
+
     void listBox(ListBox& box, const RECT& screen) {
+        if (auto* combo = elementAs<ComboBox>(box.comboBox, XC_COMBOBOX)) {
+            comboList(*combo, screen);
+            return;
+        }
         ItemTemplate t = readTemplate(box.itemTemplate);
         int height = rowHeight(box, t);
         RECT inner = scrollView(box, screen, int(box.items.size()) * height, 0);

@@ -262,7 +262,9 @@ DWORD stateOf(const Object& object) {
         HWND hwnd = static_cast<const WindowObject&>(object).hwnd;
         return BK_STATE_LEAVE | (hwnd && GetForegroundWindow() == hwnd ? BK_STATE_WINDOW_ACTIVE : BK_STATE_WINDOW_INACTIVE);
     }
-    if (object.type == XC_PANE) return BK_STATE_LEAVE | BK_STATE_PANE_INACTIVE | BK_STATE_CHECK;
+    if (object.type == XC_PANE)
+        return BK_STATE_LEAVE | BK_STATE_CHECK |
+               (toolkit().focusedPane == object.handle ? BK_STATE_PANE_ACTIVE : BK_STATE_PANE_INACTIVE);
     if (object.type == XC_MENUBAR_BUTTON) {
         const Element& button = static_cast<const Element&>(object);
         const MenuBar* bar = elementAs<MenuBar>(button.parent, XC_MENUBAR);

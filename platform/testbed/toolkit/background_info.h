@@ -32,7 +32,7 @@
 //   0x80000000 | 128 of an inactive one; 4 the window is the foreground window, 8 it is
 //   not. The entry with the most of the element's bits wins; on a tie, the first.
 //   What each kind is in (stateOf): a window 16 and 4 or 8; a pane 16 and its caption
-//   state (the stand-in models no focus: every pane is inactive); a menu bar button 64
+//   state (active for the pane that has the focus, inactive for the others); a menu bar button 64
 //   while its menu is open, 32 while pointed at, 16 otherwise; any other button 16, or 32
 //   while the pointer is over it, and 128 or 256; any other element 16.
 //

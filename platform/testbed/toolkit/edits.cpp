@@ -1,5 +1,7 @@
 // Edits of the toolkit stand-in: their text, caret and selection, the view
 // brought to the caret, and the wrapping, multi-line and read-only modes.
+#include <algorithm>
+
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -33,6 +35,18 @@ TOOLKIT_API void WINAPI XEdit_SetText(HELE edit, const WCHAR* text) {
     } else if (ComboBox* combo = elementAs<ComboBox>(edit, XC_COMBOBOX)) {
         combo->text = textOf(text);
     }
+}
+
+// Copies the text of an edit or of a combo box's edit part into `out`, at
+// most `outLength` - 1 characters and the terminator; the number copied.
+TOOLKIT_API int WINAPI XEdit_GetText(HELE edit, WCHAR* out, int outLength) {
+    const Element* e = editOf(edit);
+    if (!e) e = elementAs<ComboBox>(edit, XC_COMBOBOX);
+    if (!e || !out || outLength <= 0) return 0;
+    int count = std::min(int(e->text.size()), outLength - 1);
+    std::copy_n(e->text.begin(), count, out);
+    out[count] = 0;
+    return count;
 }
 
 // Appends the text; the caret goes to the end. The selection stays: the text

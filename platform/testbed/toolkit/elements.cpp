@@ -1,6 +1,6 @@
 // Elements of the toolkit stand-in: the element tree, their looks, sizes,
-// borders and states, buttons, tool bars, combo boxes, shapes, the
-// background manager and event registration.
+// borders and states, buttons, tool bars, shapes, the background manager and
+// event registration.
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -150,6 +150,15 @@ TOOLKIT_API BOOL WINAPI XWnd_RegEventC(HWINDOW window, int event, void* handler)
 }
 TOOLKIT_API BOOL WINAPI XWnd_RegEventC1(HWINDOW window, int event, void* handler) {
     return windowOf(window) && registerHandler(window, event, handler, true);
+}
+
+// Removes every registration of the handler for the event, of either form.
+TOOLKIT_API BOOL WINAPI XWnd_RemoveEventC(HWINDOW window, int event, void* handler) {
+    WindowObject* w = windowOf(window);
+    if (!w) return FALSE;
+    auto found = w->events.find(event);
+    if (found == w->events.end()) return FALSE;
+    return std::erase_if(found->second, [handler](const Handler& h) { return h.function == handler; }) > 0;
 }
 
 // Raises an event that carries no arguments of its own, as if the user had caused it.
@@ -338,6 +347,11 @@ TOOLKIT_API HXCGUI WINAPI XEle_GetParent(HELE element) {
     return e ? e->parent : nullptr;
 }
 
+// The native window of the toolkit window the element lies in.
+TOOLKIT_API HWND WINAPI XEle_GetHWND(HELE element) {
+    return elementOf(element) ? XWnd_GetHWND(windowOfElement(element)) : nullptr;
+}
+
 TOOLKIT_API HELE WINAPI XEle_GetParentEle(HELE element) {
     Element* e = elementOf(element);
     return e && elementOf(e->parent) ? e->parent : nullptr;
@@ -502,74 +516,6 @@ TOOLKIT_API int WINAPI XToolBar_InsertEle(HELE toolBar, HELE element, int index)
     return int(std::find(children.begin(), children.end(), element) - children.begin());
 }
 
-// Combo boxes (a combo box is an edit with a list)
-
-TOOLKIT_API HELE WINAPI XComboBox_Create(int x, int y, int width, int height, HXCGUI parent) {
-    requireInitialised("XComboBox_Create");
-    HELE made = makeElement<ComboBox>(XC_COMBOBOX, x, y, width, height, parent)->handle;
-    layOutAround(made);
-    return made;
-}
-
-TOOLKIT_API void WINAPI XComboBox_EnableEdit(HELE combo, BOOL enable) {
-    if (ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX)) c->editable = enable;
-}
-
-TOOLKIT_API BOOL WINAPI XComboBox_SetItemTemplateXML(HELE combo, const WCHAR* fileName) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    std::string content;
-    if (!c || !readFile(fileName, content)) return FALSE;
-    c->itemTemplate = textOf(fileName);
-    return TRUE;
-}
-
-TOOLKIT_API HXCGUI WINAPI XComboBox_CreateAdapter(HELE combo) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    if (!c) return nullptr;
-    c->adapter = true;
-    return combo;
-}
-
-static ComboBox* comboWithAdapter(HELE combo, const char* function) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    if (c && !c->adapter) {
-        std::fprintf(stderr, "toolkit stand-in: %s on a combo box without an adapter\n", function);
-        std::abort();
-    }
-    return c;
-}
-
-TOOLKIT_API BOOL WINAPI XComboBox_DeleteItemAll(HELE combo) {
-    ComboBox* c = comboWithAdapter(combo, "XComboBox_DeleteItemAll");
-    if (!c) return FALSE;
-    c->items.clear();
-    return TRUE;
-}
-
-TOOLKIT_API int WINAPI XComboBox_AddItemText(HELE combo, const WCHAR* text) {
-    ComboBox* c = comboWithAdapter(combo, "XComboBox_AddItemText");
-    if (!c) return -1;
-    c->items.push_back(textOf(text));
-    return int(c->items.size()) - 1;
-}
-
-TOOLKIT_API const WCHAR* WINAPI XComboBox_GetItemText(HELE combo, int item, int column) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    if (!c || column != 0 || item < 0 || size_t(item) >= c->items.size()) return nullptr;
-    return c->items[size_t(item)].c_str();
-}
-
-// The combo box stands for its own adapter once it has one.
-TOOLKIT_API HXCGUI WINAPI XComboBox_GetAdapter(HELE combo) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    return c && c->adapter ? combo : nullptr;
-}
-
-TOOLKIT_API int WINAPI XComboBox_GetCount(HELE combo) {
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    return c ? int(c->items.size()) : 0;
-}
-
 // What a user does
 
 namespace trvsim::xc {
@@ -580,7 +526,7 @@ TOOLKIT_API void userClick(HELE button) {
     if (clickTabBarPart(button)) return;
     if (b->buttonType == XC_BUTTON_TYPE_CHECK) XBtn_SetCheck(button, !b->checked);
     if (b->buttonType == XC_BUTTON_TYPE_RADIO) XBtn_SetCheck(button, TRUE);
-    raiseEvent(button, XE_BUTTON_CLICK, nullptr);
+    if (!raiseEvent(button, XE_BUTTON_CLICK, nullptr)) clickPaneCaptionButton(button);
 }
 
 TOOLKIT_API void userHover(HELE element, bool enter) {
@@ -588,16 +534,6 @@ TOOLKIT_API void userHover(HELE element, bool enter) {
     if (!e) return;
     e->pointed = enter;
     raiseEvent(element, enter ? XE_MOUSE_ENTER : XE_MOUSE_LEAVE, nullptr);
-}
-
-TOOLKIT_API bool userPickComboItem(HELE combo, int index) {
-    if (!elementAs<ComboBox>(combo, XC_COMBOBOX)) return false;
-    raiseEvent(combo, XE_COMBOBOX_POPUP, nullptr);
-    ComboBox* c = elementAs<ComboBox>(combo, XC_COMBOBOX);
-    if (!c || index < 0 || size_t(index) >= c->items.size()) return false;
-    if (raiseEvent(combo, XE_COMBOBOX_SELECT, nullptr, index)) return false;
-    c->text = c->items[size_t(index)];
-    return true;
 }
 
 TOOLKIT_API void userResizeElement(HELE element, int width, int height) {

@@ -62,6 +62,104 @@ PaneGroup& newGroup(HWINDOW frame, int dock, HELE pane) {
     return toolkit().paneGroups.back();
 }
 
+// A pane shows while it is shown and floats, or is docked in front of its group.
+bool paneShowing(const Pane& pane) {
+    if (!pane.shown) return false;
+    if (pane.floatingWindow) return true;
+    PaneGroup* group = groupOf(pane.handle);
+    return group && group->front == pane.handle;
+}
+
+// Event 37 for each pane of the frame that started or stopped showing; one
+// that stopped loses the focus if it had it (event 32).
+void tellPaneVisibility(HWINDOW frame) {
+    for (HELE handle : panesOf(frame)) {
+        Pane* pane = elementAs<Pane>(handle, XC_PANE);
+        if (!pane || paneShowing(*pane) == pane->showing) continue;
+        pane->showing = !pane->showing;
+        raiseEvent(handle, XE_SHOW, nullptr, BOOL(pane->showing));
+        if (!pane->showing && toolkit().focusedPane == handle) {
+            toolkit().focusedPane = nullptr;
+            raiseEvent(handle, XE_PANE_CAPTION_OFF, nullptr);
+        }
+    }
+}
+
+// Takes a pane out of its group; the group goes when it is left empty.
+void leaveGroup(HELE handle) {
+    PaneGroup* group = groupOf(handle);
+    if (!group) return;
+    std::erase(group->panes, handle);
+    if (group->front == handle) group->front = group->panes.empty() ? nullptr : group->panes.front();
+    rebuildGroup(*group);
+    if (group->panes.empty()) std::erase_if(toolkit().paneGroups, [](const PaneGroup& g) { return g.panes.empty(); });
+}
+
+// Puts a pane back into the group of its dock side (a new group when that
+// side has none), in front.
+void joinGroup(Pane& pane) {
+    HELE handle = pane.handle;
+    attachChild(pane.frame, handle, -1);
+    auto& groups = toolkit().paneGroups;
+    auto home = std::find_if(groups.begin(), groups.end(),
+                             [&](const PaneGroup& g) { return g.frame == pane.frame && g.dock == pane.dock; });
+    PaneGroup& group = home != groups.end() ? *home : newGroup(pane.frame, pane.dock, handle);
+    if (home != groups.end()) group.panes.push_back(handle);
+    group.front = handle;
+    rebuildGroup(group);
+}
+
+// A window of its own for a pane, the pane filling it: a floating window
+// where the user dropped the pane, or the window a locked pane slides out in
+// at its frame's side. It takes the pane's own size.
+HWINDOW paneWindow(Pane& pane, int type, int x, int y) {
+    HWINDOW window = createWindow(type, 0, 0, "XCGUI_FloatWindow", x, y, pane.fixedSize.cx, pane.fixedSize.cy,
+                                  pane.text.c_str(), XWnd_GetHWND(pane.frame));
+    windowOf(window)->floatingPane = pane.handle;
+    pane.floatingWindow = window;
+    attachChild(window, pane.handle, -1);
+    layOutWindow(window);
+    return window;
+}
+
+// Where a locked pane slides out: at its frame's side, below the top border area.
+POINT slideOutCorner(const Pane& pane) {
+    WindowObject* frame = windowOf(pane.frame);
+    RECT r{};
+    GetWindowRect(frame->hwnd, &r);
+    int x = pane.dock == XC_PANE_ALIGN_RIGHT ? r.right - frame->layoutSize.right - pane.fixedSize.cx
+                                             : r.left + frame->layoutSize.left;
+    int y = pane.dock == XC_PANE_ALIGN_BOTTOM ? r.bottom - frame->layoutSize.bottom - pane.fixedSize.cy
+                                              : r.top + frame->layoutSize.top;
+    return {x, y};
+}
+
+// The lock button: a docked pane folds away at its frame's side; a locked
+// one goes back to its group (out of the window it slid out in, if it did).
+void toggleLock(Pane& pane) {
+    HWINDOW frame = pane.frame;
+    if (!pane.locked) {
+        if (!groupOf(pane.handle)) return;
+        leaveGroup(pane.handle);
+        pane.locked = true;
+        attachChild(frame, pane.handle, -1);
+    } else {
+        HWINDOW slid = pane.floatingWindow;
+        pane.locked = false;
+        pane.floatingWindow = nullptr;
+        joinGroup(pane);
+        layOutWindow(frame);
+        if (WindowObject* w = windowOf(slid)) {
+            raiseEvent(slid, XWM_CLOSE, nullptr);  // it closes whatever the handlers say
+            if ((w = windowOf(slid))) w->floatingPane = nullptr;
+            XWnd_CloseWindow(slid);
+        }
+    }
+    layOutWindow(frame);
+    tellPaneVisibility(frame);
+    dockChanged(frame);
+}
+
 }  // namespace
 
 void rebuildGroup(PaneGroup& group) {
@@ -95,12 +193,36 @@ TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame) {
     return panes;  // in creation order: handles only grow
 }
 
-TOOLKIT_API void userSelectPaneTab(HELE pane) {
-    PaneGroup* group = groupOf(pane);
-    if (!group || group->front == pane) return;
-    group->front = pane;
-    showFront(*group);
-    layOutWindow(group->frame);
+TOOLKIT_API void userFocusPane(HELE pane) {
+    auto& tk = toolkit();
+    if (!elementAs<Pane>(pane, XC_PANE) || tk.focusedPane == pane) return;
+    HELE before = tk.focusedPane;
+    tk.focusedPane = pane;
+    if (elementOf(before)) raiseEvent(before, XE_PANE_CAPTION_OFF, nullptr);
+    raiseEvent(pane, XE_PANE_CAPTION_ON, nullptr);
+}
+
+TOOLKIT_API void userSelectPaneTab(HELE handle) {
+    Pane* pane = elementAs<Pane>(handle, XC_PANE);
+    if (!pane) return;
+    if (pane->locked) {
+        if (pane->floatingWindow || !pane->shown) return;
+        POINT corner = slideOutCorner(*pane);
+        HWINDOW slid = paneWindow(*pane, XC_WINDOW, corner.x, corner.y);
+        ShowWindow(XWnd_GetHWND(slid), SW_SHOW);
+        tellPaneVisibility(pane->frame);
+        userFocusPane(handle);
+        return;
+    }
+    PaneGroup* group = groupOf(handle);
+    if (!group) return;
+    if (group->front != handle) {
+        group->front = handle;
+        showFront(*group);
+        layOutWindow(group->frame);
+        tellPaneVisibility(group->frame);
+    }
+    userFocusPane(handle);
 }
 
 TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
@@ -108,21 +230,12 @@ TOOLKIT_API HWINDOW userFloatPane(HELE handle) {
     PaneGroup* group = groupOf(handle);
     if (!pane || !group || !pane->shown) return nullptr;
     HWINDOW frame = group->frame;
-    std::erase(group->panes, handle);
-    if (group->front == handle) group->front = group->panes.empty() ? nullptr : group->panes.front();
-    rebuildGroup(*group);
-    if (group->panes.empty()) std::erase_if(toolkit().paneGroups, [](const PaneGroup& g) { return g.panes.empty(); });
-
-    // The window takes the pane's own size.
-    HWINDOW floating = createWindow(XC_FLOATWINDOW, 0, 0, "XCGUI_FloatWindow", 100, 100, pane->fixedSize.cx,
-                                    pane->fixedSize.cy, pane->text.c_str(), XWnd_GetHWND(frame));
-    windowOf(floating)->floatingPane = handle;
-    pane->floatingWindow = floating;
-    attachChild(floating, handle, -1);
-    layOutWindow(floating);
+    leaveGroup(handle);
+    HWINDOW floating = paneWindow(*pane, XC_FLOATWINDOW, 100, 100);
     layOutWindow(frame);
     raiseEvent(frame, XWM_FLOAT_PANE, nullptr, floating, handle);
     if (XC_IsHWINDOW(floating)) ShowWindow(XWnd_GetHWND(floating), SW_SHOW);  // where the user dropped it
+    tellPaneVisibility(frame);
     dockChanged(frame);
     return floating;
 }
@@ -132,24 +245,30 @@ TOOLKIT_API void userCloseWindow(HWINDOW window) {
     if (!w || raiseEvent(window, XWM_CLOSE, nullptr)) return;
     w = windowOf(window);
     if (!w) return;
-    // A floating pane's window gives the pane back to its dock.
+    // A floating pane's window gives the pane back to its dock; a locked
+    // pane's slides it back in at the frame's side.
     if (Pane* pane = elementAs<Pane>(w->floatingPane, XC_PANE)) {
-        HELE handle = pane->handle;
-        pane->floatingWindow = nullptr;
-        attachChild(pane->frame, handle, -1);
-        auto& groups = toolkit().paneGroups;
-        auto home = std::find_if(groups.begin(), groups.end(),
-                                 [&](const PaneGroup& g) { return g.frame == pane->frame && g.dock == pane->dock; });
-        PaneGroup& group = home != groups.end() ? *home : newGroup(pane->frame, pane->dock, handle);
-        if (home != groups.end()) group.panes.push_back(handle);
-        group.front = handle;
-        rebuildGroup(group);
         HWINDOW frame = pane->frame;
+        pane->floatingWindow = nullptr;
+        if (pane->locked)
+            attachChild(frame, pane->handle, -1);
+        else
+            joinGroup(*pane);
+        w->floatingPane = nullptr;
         XWnd_CloseWindow(window);
-        dockChanged(frame);
+        layOutWindow(frame);
+        tellPaneVisibility(frame);
+        if (!pane->locked) dockChanged(frame);
         return;
     }
     XWnd_CloseWindow(window);
+}
+
+bool clickPaneCaptionButton(HELE button) {
+    Pane* pane = elementAs<Pane>(XEle_GetParent(button), XC_PANE);
+    if (!pane || pane->captionButtons.size() < 2 || pane->captionButtons[1] != button) return false;
+    toggleLock(*pane);
+    return true;
 }
 
 }  // namespace trvsim::xc
@@ -237,6 +356,7 @@ TOOLKIT_API BOOL WINAPI XFrameWnd_AddPane(HWINDOW frame, HELE, HELE handle, int 
     pane->dock = align;
     newGroup(frame, align, handle);
     layOutWindow(frame);
+    tellPaneVisibility(frame);
     return TRUE;
 }
 
@@ -248,6 +368,7 @@ TOOLKIT_API BOOL WINAPI XFrameWnd_MergePane(HWINDOW frame, HELE destination, HEL
     group->panes.push_back(handle);
     group->front = handle;
     rebuildGroup(*group);
+    tellPaneVisibility(frame);
     return TRUE;
 }
 
@@ -278,6 +399,7 @@ static void showPane(HELE pane, bool shown) {
     if (!p || p->shown == shown) return;
     p->shown = shown;
     layOutAround(pane);
+    tellPaneVisibility(p->frame);
 }
 
 TOOLKIT_API void WINAPI XPane_HidePane(HELE pane) { showPane(pane, false); }
@@ -300,4 +422,12 @@ TOOLKIT_API void WINAPI XPane_SetView(HELE pane, HELE view) {
 TOOLKIT_API const WCHAR* WINAPI XPane_GetTitle(HELE pane) {
     Pane* p = elementAs<Pane>(pane, XC_PANE);
     return p ? p->text.c_str() : nullptr;
+}
+
+TOOLKIT_API int WINAPI XPane_GetState(HELE pane) {
+    Pane* p = elementAs<Pane>(pane, XC_PANE);
+    if (!p) return PANE_STATE_NONE;
+    if (p->locked) return PANE_STATE_LOCKED;
+    if (p->floatingWindow) return PANE_STATE_FLOATING;
+    return groupOf(pane) ? PANE_STATE_DOCKED : PANE_STATE_NONE;
 }

@@ -229,6 +229,7 @@ void layOutInside(Element& e) {
     switch (e.type) {
         case XC_TABBAR: layOutTabBar(static_cast<TabBar&>(e)); return;
         case XC_SLIDERBAR: layOutSliderBar(static_cast<SliderBar&>(e)); return;
+        case XC_SCROLLBAR: layOutScrollBar(static_cast<ScrollBar&>(e)); return;
         case XC_PANE: layOutPane(static_cast<Pane&>(e)); return;
         default: flow(e.children, contentBox(e), e); return;
     }
@@ -262,8 +263,8 @@ void layOutPaneGroups(HWINDOW frame, RECT& body) {
         for (HELE tabs : {group.tabStrip, group.tabBar})
             if (Element* e = elementOf(tabs)) place(*e, {area.left, tabsTop, area.right, area.bottom});
         if (elementOf(group.tabBar)) area.bottom = tabsTop;
-        for (HELE pane : group.panes)
-            if (Element* e = elementOf(pane)) place(*e, area);
+        for (HELE pane : group.panes)  // the panes behind the front one take no place
+            if (Element* e = elementOf(pane)) place(*e, pane == group.front ? area : RECT{});
     }
 }
 

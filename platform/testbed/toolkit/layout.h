@@ -7,9 +7,10 @@
 // window the docked pane groups then take their side of the body in the order
 // they were docked (left and right groups their first shown pane's width,
 // top and bottom groups its height, a split bar apart from the rest) and the
-// central view fills what is left. A group's panes share its place: its tab
-// bar runs along the bottom when it has two panes or more, each pane shows a
-// caption bar at its top with its caption buttons at the right. A floating
+// central view fills what is left. A group's front pane takes its place (the
+// others none): its tab bar runs along the bottom when it has two panes or
+// more, and the pane shows a caption bar at its top with its caption buttons
+// at the right. A floating
 // pane fills its window's body. Every other child of a window flows top to
 // bottom through the body.
 //
@@ -22,7 +23,8 @@
 // sit where the element's alignment on that axis puts them. Hidden children
 // take no place. Tool bars and menu bars flow left to right, centred across;
 // tab bars line their labels up left to right, each as wide as its text (or
-// all alike when tiled).
+// all alike when tiled); a scroll bar puts its buttons at its ends and its
+// slider on the track between them (see scroll_bars.cpp).
 #pragma once
 
 #include "toolkit_state.h"

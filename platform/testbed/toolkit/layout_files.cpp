@@ -11,7 +11,8 @@
 //                                filling ones), what its content needs (the
 //                                default), or N pixels
 //   flow="vertical|horizontal" the direction its children flow in (default:
-//                                vertical; tool bars and menu bars horizontal)
+//                                vertical; tool bars and menu bars horizontal);
+//                                a scroll bar's, the way it scrolls
 //   padding="N" or "L,T,R,B"   room between its edges and its children
 //   spacing="N"                room between two children
 //   halign="left|center|right" where children that leave room sit on each
@@ -136,7 +137,7 @@ Element* makeOfType(int type, HXCGUI parent) {
         case XC_COMBOBOX: return makeElement<ComboBox>(type, 0, 0, 0, 0, parent);
         case XC_TABBAR: return makeTabBar(0, 0, 0, 0, parent);
         case XC_EDIT: return makeElement<Edit>(type, 0, 0, 0, 0, parent);
-        case XC_SCROLLBAR: return makeElement<ScrollBar>(type, 0, 0, 0, 0, parent);
+        case XC_SCROLLBAR: return makeScrollBar(0, 0, 0, 0, parent);
         case XC_LIST: return makeElement<List>(type, 0, 0, 0, 0, parent);
         case XC_LISTBOX: return makeElement<ListBox>(type, 0, 0, 0, 0, parent);
         case XC_MENUBAR: return makeElement<MenuBar>(type, 0, 0, 0, 0, parent);

@@ -46,9 +46,15 @@ void selectTabLabel(TabBar& bar, int index);
 // A user's click on a tab label selects it; on a label's close button it
 // closes the label and is consumed (true).
 bool clickTabBarPart(HELE button);
+// The toolkit's own part of a click on a pane's lock button (its second
+// caption button): true when the button is one.
+bool clickPaneCaptionButton(HELE button);
 
 // A slider bar with its thumb, a button as high as the bar.
 SliderBar* makeSliderBar(int x, int y, int width, int height, HXCGUI parent);
+// A scroll bar with its two buttons and its slider, and where they stand in it.
+ScrollBar* makeScrollBar(int x, int y, int width, int height, HXCGUI parent);
+void layOutScrollBar(ScrollBar& bar);
 
 void detachChild(HELE child);
 // Gives an element its name; a named element can be found by it.

@@ -145,9 +145,11 @@ struct ItemView : Element {
     int dataRefreshes = 0;
 };
 
-// A list box: one text per item.
+// A list box: one text per item; the list of a combo box's drop-down shows
+// the items of its combo box instead.
 struct ListBox : ItemView {
     std::vector<WString> items;
+    HELE comboBox{};
 };
 
 // A list: columns under a header, rows of cells (a row holds one cell per
@@ -168,17 +170,46 @@ struct SliderBar : Element {
     HELE thumb{};
 };
 
+// A combo box: an edit with a list of items in its adapter. Its list drops
+// down in a window of its own, made the first time it drops down (as wide as
+// the combo box, as high as its items, up to the drop-down height) and kept
+// at the size it then has for later drop-downs; the list in it shows the
+// combo box's items.
 struct ComboBox : Element {
-    std::vector<WString> items;
+    // An item: its image (column 0) and its texts by column.
+    struct Item {
+        HIMAGE image{};
+        std::map<int, WString> texts;
+    };
+    std::vector<Item> items;
     WString itemTemplate;
     bool adapter = false;
     bool editable = true;
+    int dropHeight = 100;
+    HWINDOW dropDown{};
+    HELE dropList{};
+    bool dropped = false;
+    // The items' texts in one column, in order (empty where an item has none).
+    std::vector<WString> column(int index) const {
+        std::vector<WString> texts;
+        for (const Item& item : items) {
+            auto found = item.texts.find(index);
+            texts.push_back(found == item.texts.end() ? WString() : found->second);
+        }
+        return texts;
+    }
 };
 
-// The position runs from 0 to the range.
+// A scroll bar: vertical, or horizontal when it flows horizontally. Its up
+// (left) button, down (right) button and slider are buttons of its own, its
+// children in that order; the slider stands on the track between the two
+// buttons where the position puts it. The position runs from 0 to the range.
 struct ScrollBar : Element {
     int range = 100;
     int position = 0;
+    int sliderLength = 20;
+    int sliderPadding = 2;  // across the track, on either side of the slider
+    HELE up{}, down{}, slider{};
 };
 
 // A tab bar: child 0 is its label area, the labels (radio buttons) follow in
@@ -229,10 +260,21 @@ struct MenuBarButton : Button {
     HMENUX menu{};
 };
 
+// A pane's states, as XPane_GetState tells them.
+enum PaneState { PANE_STATE_NONE = 0, PANE_STATE_DOCKED = 1, PANE_STATE_LOCKED = 2, PANE_STATE_FLOATING = 3 };
+
+// A pane: docked in a group of its frame; floating in a window of its own;
+// or locked: out of its group, folded away at its frame's side until the
+// user points it out, when it slides out in a window of its own (its
+// floating window then) until that closes. Its caption buttons are its
+// first children: close, lock (pressing it locks a docked pane and docks a
+// locked one, after the click's handlers, unless one handled it) and menu.
 struct Pane : Element {
     HWINDOW frame{};
     int dock = -1;  // alignment it is docked with; -1 while not docked
     bool shown = true;
+    bool locked = false;
+    bool showing = false;  // what event 37 told last
     HELE view{};
     HWINDOW floatingWindow{};
     std::vector<HELE> captionButtons;  // at the right of its caption bar
@@ -303,6 +345,7 @@ struct Toolkit {
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
     std::map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
+    HELE focusedPane{};  // the pane the user last clicked: its caption is the active one
     UINT_PTR nextHandle = 0x00200010;
 };
 
@@ -357,9 +400,19 @@ bool raiseEvent(HXCGUI handle, int event, int* result, Arguments... arguments) {
 // What a user does, for the simulated IDE's scenarios and for tests.
 TOOLKIT_API void userClick(HELE button);
 TOOLKIT_API void userHover(HELE element, bool enter);
-// Brings the pane to the front of its group, as a click on its tab does.
+// Brings the pane to the front of its group, as a click on its tab does, and
+// gives it the focus; a locked pane's tab at the frame's side slides it out.
 TOOLKIT_API void userSelectPaneTab(HELE pane);
-// Picks item `index` of a combo box: drop-down (72), then selection (71).
+// Clicks into a pane: it gets the focus (event 31; the pane that had it gets 32).
+TOOLKIT_API void userFocusPane(HELE pane);
+// Opens a combo box's list (event 72 with its window and list, then it
+// shows); false when it is open already.
+TOOLKIT_API bool userOpenComboList(HELE combo);
+// Closes it without a choice; false when it is not open.
+TOOLKIT_API bool userCloseComboList(HELE combo);
+// Picks item `index` of a combo box: its list drops down unless it is open,
+// the selection (71) unless a handler takes it, then the list closes. False
+// when there is no such item (the list closes) or a handler took it.
 TOOLKIT_API bool userPickComboItem(HELE combo, int index);
 TOOLKIT_API HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
@@ -370,6 +423,16 @@ TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
+// Presses the left button on an element (event 10) and lets it go (event 11).
+TOOLKIT_API void userPress(HELE element);
+TOOLKIT_API void userRelease(HELE element);
+// Drags a scroll bar's slider through these positions: the button goes down
+// on the slider, the bar moves to each position in turn (event 56 for each
+// move), and the button comes up.
+TOOLKIT_API void userDragSlider(HELE scrollBar, const std::vector<int>& positions);
+// Presses the left button on a scroll bar's track at a position: the bar
+// moves there while the button is down.
+TOOLKIT_API void userPressTrack(HELE scrollBar, int position);
 
 // Drops down the menu of button `index` of a menu bar (event 57). False when
 // there is no such button.
