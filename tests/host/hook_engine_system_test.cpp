@@ -312,13 +312,32 @@ std::vector<Call> createProcessCalls(const Scene&) {
     return calls;
 }
 
-// This thread debugs nothing: there is no event to wait for.
-std::vector<Call> waitForDebugEventCalls(const Scene&) {
+// A thread of its own, which debugs nothing: there is no event to wait for. A
+// thread that ever debugged keeps its debug object and would time out instead.
+struct FreshThreadWait {
     std::vector<Call> calls;
+    BOOL result = TRUE;
+    DWORD error = 0;
+};
+
+DWORD WINAPI waitForDebugEventOnFreshThread(LPVOID parameter) {
+    auto* wait = static_cast<FreshThreadWait*>(parameter);
     DEBUG_EVENT event{};
-    EXPECT_FALSE(call(calls, &WaitForDebugEvent, &event, 0));
-    EXPECT_EQ(GetLastError(), DWORD(ERROR_INVALID_HANDLE));
-    return calls;
+    wait->result = call(wait->calls, &WaitForDebugEvent, &event, 0);
+    wait->error = GetLastError();
+    return 0;
+}
+
+std::vector<Call> waitForDebugEventCalls(const Scene&) {
+    FreshThreadWait wait;
+    HANDLE thread = CreateThread(nullptr, 0, waitForDebugEventOnFreshThread, &wait, 0, nullptr);
+    EXPECT_NE(thread, nullptr);
+    if (!thread) return {};
+    WaitForSingleObject(thread, INFINITE);
+    CloseHandle(thread);
+    EXPECT_FALSE(wait.result);
+    EXPECT_EQ(wait.error, DWORD(ERROR_INVALID_HANDLE));
+    return wait.calls;
 }
 
 std::vector<Call> debugActiveProcessStopCalls(const Scene&) {
