@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "testbed_control.h"
 #include "sim_ide.h"
 #include "snapshot.h"
@@ -327,14 +330,27 @@ bool hostCombo(Context& c, const Arguments& a) {
 
 // host tree WINDOW insert IMAGE [PARENT > ...] TEXT: the host inserts an item
 // into one of its trees, under the item the texts before the last " > " lead to.
+// host tree WINDOW delete|expand|collapse [PARENT > ...] TEXT: it deletes
+// (with its children), expands or collapses the item the texts lead to.
+// host tree WINDOW clear: it deletes all items (TVI_ROOT).
 bool hostTree(Context& c, const Arguments& a) {
-    HWND tree = a.words.size() >= 5 ? hostWindow(c, a.words[1]) : nullptr;
-    long long image;
-    if (!tree || a.words[2] != "insert" || !number(a.words[3], image) || image < 0 || image > INT_MAX) return false;
+    HWND tree = a.words.size() >= 3 ? hostWindow(c, a.words[1]) : nullptr;
+    if (!tree) return false;
+    const std::string& action = a.words[2];
+    if (action == "clear") return a.words.size() == 3 && c.ide.deleteTreeItem(tree, TVI_ROOT);
+    long long image = 0;
+    bool insert = action == "insert";
+    if (insert && (a.words.size() < 5 || !number(a.words[3], image) || image < 0 || image > INT_MAX)) return false;
+    if (!insert && (a.words.size() < 4 || (action != "delete" && action != "expand" && action != "collapse")))
+        return false;
     std::vector<std::string> path;
-    std::string rest = utf8ToGbk(textAfterWords(a.rest, 4));
+    std::string rest = utf8ToGbk(textAfterWords(a.rest, insert ? 4 : 3));
     for (size_t at; (at = rest.find(" > ")) != std::string::npos; rest.erase(0, at + 3)) path.push_back(rest.substr(0, at));
-    return c.ide.insertTreeItem(tree, path, rest, int(image)) != nullptr;
+    if (insert) return c.ide.insertTreeItem(tree, path, rest, int(image)) != nullptr;
+    path.push_back(rest);
+    HTREEITEM item = SimIde::treeItemAt(tree, path);
+    if (!item) return false;
+    return action == "delete" ? c.ide.deleteTreeItem(tree, item) : c.ide.expandTreeItem(tree, item, action == "expand");
 }
 
 bool host(Context& c, const Arguments& a) {
