@@ -49,16 +49,6 @@ void setComboLook(HELE combo, const char* look) {
     XEle_RedrawEle(combo, TRUE);
 }
 
-int CALLBACK onEnter(HELE combo, BOOL*) {
-    setComboLook(combo, comboBoxHoverLook);
-    return 0;
-}
-
-int CALLBACK onLeave(HELE combo, BOOL*) {
-    setComboLook(combo, comboBoxNormalLook);
-    return 0;
-}
-
 int CALLBACK onDropDown(HELE combo, BOOL*) {
     fillLinkerList(combo);
     return 0;
@@ -105,6 +95,16 @@ void fillLinkerList(HELE combo) {
     XEle_RedrawEle(combo, TRUE);
 }
 
+int CALLBACK onComboBoxEnter(HELE combo, BOOL*) {
+    setComboLook(combo, comboBoxHoverLook);
+    return 0;
+}
+
+int CALLBACK onComboBoxLeave(HELE combo, BOOL*) {
+    setComboLook(combo, comboBoxNormalLook);
+    return 0;
+}
+
 void buildLinkerSwitcher(HELE toolBar) {
     HELE combo = XComboBox_Create(0, 0, 160, 22, toolBar);
     XComboBox_EnableEdit(combo, 0);
@@ -117,8 +117,8 @@ void buildLinkerSwitcher(HELE toolBar) {
     XToolBar_InsertEle(toolBar, combo, -1);
     XEle_SetPadding(combo, 2, 0, 2, 0);
     setElementBackground(combo, comboBoxNormalLook);
-    XEle_RegEventC1(combo, XE_MOUSE_ENTER, reinterpret_cast<void*>(&onEnter));
-    XEle_RegEventC1(combo, XE_MOUSE_LEAVE, reinterpret_cast<void*>(&onLeave));
+    XEle_RegEventC1(combo, XE_MOUSE_ENTER, reinterpret_cast<void*>(&onComboBoxEnter));
+    XEle_RegEventC1(combo, XE_MOUSE_LEAVE, reinterpret_cast<void*>(&onComboBoxLeave));
     XEle_RegEventC1(combo, XE_COMBOBOX_POPUP, reinterpret_cast<void*>(&onDropDown));
     XEle_RegEventC1(combo, XE_COMBOBOX_SELECT, reinterpret_cast<void*>(&onSelect));
 }

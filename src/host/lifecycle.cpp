@@ -10,6 +10,7 @@
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
 #include "../panes/output_panes.h"
+#include "../panes/project_tree_view.h"
 #include "../panes/search_results.h"
 #include "../panes/watch_list_view.h"
 #include "../shell/main_frame.h"
@@ -35,6 +36,7 @@ const std::vector<void (*)()> shellBuilders = {
     prepareCodePageTabBar,  // the navigation bar's place: it gets the code page tab bar ready
     buildWatchListView,
     buildSearchResultViews,
+    buildProjectTreeView,
 };
 
 // Only the watcher thread touches it.

@@ -78,6 +78,8 @@ TEST_F(ToolkitTrees, DeletingAnItemTakesItsChildrenAndTheSelection) {
     EXPECT_EQ(XTree_GetSelectItem(tree), 4);
     EXPECT_EQ(XTree_GetFirstChildItem(tree, 1), 3);
     EXPECT_EQ(XTree_GetFirstChildItem(tree, 4), XC_ID_ERROR);
+    EXPECT_EQ(XTree_GetNextSiblingItem(tree, 1), 2);
+    EXPECT_EQ(XTree_GetNextSiblingItem(tree, 2), XC_ID_ERROR);
 
     EXPECT_TRUE(XTree_DeleteItem(tree, 3));
     EXPECT_EQ(XTree_GetFirstChildItem(tree, 1), XC_ID_ERROR);

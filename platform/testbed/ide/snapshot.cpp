@@ -193,7 +193,7 @@ void framePart(Snapshot& root) {
     for (HELE pane : xc::panesOf(frame->handle))
         if (auto* p = static_cast<xc::Pane*>(xc::elementOf(pane)); p->floatingWindow) floating.add("", utf8(p->text));
     Snapshot& bars = part.object("tool bars");
-    for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar"})
+    for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar", "ProJectToolBar"})
         toolBarPart(bars, name);
 }
 

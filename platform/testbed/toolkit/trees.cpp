@@ -2,6 +2,8 @@
 // without its adapter takes no items. An item's values are addressed by the
 // columns of the item template, which are its named elements in the file's
 // order: the template must be given before values are set.
+#include <algorithm>
+
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -176,4 +178,13 @@ TOOLKIT_API int WINAPI XTree_GetSelectItem(HELE tree) {
 TOOLKIT_API int WINAPI XTree_GetFirstChildItem(HELE tree, int item) {
     Tree::Item* i = itemOf(treeOf(tree), item);
     return i && !i->children.empty() ? i->children.front() : XC_ID_ERROR;
+}
+
+TOOLKIT_API int WINAPI XTree_GetNextSiblingItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    Tree::Item* i = itemOf(t, item);
+    if (!i) return XC_ID_ERROR;
+    const std::vector<int>& siblings = t->childrenOf(i->parent);
+    auto next = std::find(siblings.begin(), siblings.end(), item) + 1;
+    return next == siblings.end() ? XC_ID_ERROR : *next;
 }
