@@ -504,6 +504,28 @@ bool watch(Context&, const Arguments& a) {
     return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
 }
 
+// project select|open|toggle TEXT [> TEXT ...]: the user clicks, double-clicks
+// or clicks the expand button of the project tree view's item that the shown
+// texts lead to from its top items.
+bool project(Context&, const Arguments& a) {
+    HELE tree = xc::elementNamed(ascii("ProjectTree"));
+    auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
+    if (!view || a.words.size() < 2 || view->columns.size() < 2) return false;
+    std::string path = textAfterWords(a.rest, 1) + " > ";
+    int item = 0;
+    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
+        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
+        int found = 0;
+        for (int child : view->childrenOf(item))
+            if (view->items.at(child).values[1].text == text) found = child;
+        if (!(item = found)) return false;
+    }
+    if (a.words[0] == "select") return xc::userSelectTreeItem(tree, item);
+    if (a.words[0] == "open") return xc::userDoubleClickTreeItem(tree, item);
+    if (a.words[0] == "toggle") return xc::userToggleTreeItem(tree, item);
+    return false;
+}
+
 bool frame(Context&, const Arguments& a) {
     HWND hwnd = FindWindowA("Tarvolin", nullptr);
     HWINDOW window = nullptr;
@@ -575,7 +597,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
-        {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
+        {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture},
     };
     return table;

@@ -121,6 +121,7 @@ enum XCButtonType { XC_BUTTON_TYPE_DEFAULT = 0, XC_BUTTON_TYPE_RADIO = 1, XC_BUT
 enum XCEvent {
     XE_MOUSE_ENTER = 6,        // int (BOOL* handled)
     XE_MOUSE_LEAVE = 8,        // int (BOOL* handled)
+    XE_LBUTTON_DBCLICK = 14,   // int (UINT flags, POINT* point, BOOL* handled)
     XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled)
     XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled)
     XE_BUTTON_CLICK = 34,      // int (BOOL* handled)

@@ -172,6 +172,20 @@ int CALLBACK onToolBarClick(HELE button, BOOL*) {
     return 0;
 }
 
+// The user expanded or collapsed a copy: the host's item does the same.
+int CALLBACK onViewItemExpanded(int item, BOOL, BOOL*) {
+    if (INT_PTR host = hostItemOf(item); host > 0)
+        SendMessageA(ideWindows->projectTree(), TVM_EXPAND, TVE_TOGGLE, LPARAM(host));
+    return 0;
+}
+
+// A double click opens the host's item as the host's own command does.
+int CALLBACK onViewDoubleClick(UINT, POINT*, BOOL*) {
+    if (INT_PTR host = hostItemOf(XTree_GetSelectItem(viewTree)); host > 0)
+        commandOnHostItem(reinterpret_cast<HTREEITEM>(host), 32793);
+    return 0;
+}
+
 }  // namespace
 
 void buildProjectTreeView() {
@@ -199,6 +213,8 @@ void buildProjectTreeView() {
         XTree_EnableConnectLine(viewTree, FALSE, FALSE);
         XTree_SetIndentation(viewTree, 10);
         XTree_CreateAdapter(viewTree);
+        XEle_RegEventC(viewTree, XE_TREE_EXPAND, reinterpret_cast<void*>(&onViewItemExpanded));
+        XEle_RegEventC(viewTree, XE_LBUTTON_DBCLICK, reinterpret_cast<void*>(&onViewDoubleClick));
         styleScrollView(viewTree);
     }
     projectItemMap.create();

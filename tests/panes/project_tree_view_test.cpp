@@ -159,4 +159,30 @@ TEST_F(ProjectTreeViewTest, FolderButtonsSelectTheRightHostItemOrSayWhyNot) {
     }
 }
 
+TEST_F(ProjectTreeViewTest, TheUsersToggleAndDoubleClickActOnTheHostItem) {
+    insert({"程序数据"}, 8);
+    HTREEITEM window = insert({"程序数据", "窗口"}, 6);
+    HTREEITEM start = insert({"程序数据", "窗口", "_启动窗口"}, 6);
+    HWND tree = hostTree();
+    int windowCopy = view().items.at(view().top[0]).children[0];
+    auto hostExpanded = [&] {
+        for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
+            if (item.handle == window) return item.expanded;
+        return false;
+    };
+
+    ASSERT_TRUE(xc::userToggleTreeItem(view().handle, windowCopy));
+    EXPECT_TRUE(hostExpanded());
+    EXPECT_TRUE(view().items.at(windowCopy).expanded);
+    ASSERT_TRUE(xc::userToggleTreeItem(view().handle, windowCopy));
+    EXPECT_FALSE(hostExpanded());
+    EXPECT_FALSE(view().items.at(windowCopy).expanded);
+
+    size_t commands = ide->commands().size();
+    ASSERT_TRUE(xc::userDoubleClickTreeItem(view().handle, view().items.at(windowCopy).children[0]));
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), start);
+    ASSERT_EQ(ide->commands().size(), commands + 1);
+    EXPECT_EQ(ide->commands().back().first, 32793u);
+}
+
 }  // namespace

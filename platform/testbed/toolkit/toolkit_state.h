@@ -401,6 +401,9 @@ TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
 // Clicks item `item` of a tree: it becomes the selection. False when the
 // tree has no such item.
 TOOLKIT_API bool userSelectTreeItem(HELE tree, int item);
+// Double-clicks item `item` of a tree: it becomes the selection, then event
+// 14. False when the tree has no such item.
+TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item);
 // Clicks the expand button of a tree item: it expands or collapses, then
 // event 127 (item, expanded). False when the tree has no such item.
 TOOLKIT_API bool userToggleTreeItem(HELE tree, int item);

@@ -48,6 +48,13 @@ TOOLKIT_API bool userSelectTreeItem(HELE tree, int item) {
     return true;
 }
 
+TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item) {
+    if (!userSelectTreeItem(tree, item)) return false;
+    POINT point{};
+    raiseEvent(tree, XE_LBUTTON_DBCLICK, nullptr, UINT(0), &point);
+    return true;
+}
+
 TOOLKIT_API bool userToggleTreeItem(HELE tree, int item) {
     Tree::Item* i = itemOf(treeOf(tree), item);
     if (!i || !treeOf(tree)->enabled) return false;
