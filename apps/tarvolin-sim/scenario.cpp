@@ -7,6 +7,9 @@
 #include <sstream>
 #include <vector>
 
+#include <windows.h>
+#include <commctrl.h>
+
 #include "testbed_control.h"
 #include "sim_ide.h"
 #include "snapshot.h"
@@ -345,14 +348,27 @@ bool hostComponent(Context& c, const Arguments& a) {
 
 // host tree WINDOW insert IMAGE [PARENT > ...] TEXT: the host inserts an item
 // into one of its trees, under the item the texts before the last " > " lead to.
+// host tree WINDOW delete|expand|collapse [PARENT > ...] TEXT: it deletes
+// (with its children), expands or collapses the item the texts lead to.
+// host tree WINDOW clear: it deletes all items (TVI_ROOT).
 bool hostTree(Context& c, const Arguments& a) {
-    HWND tree = a.words.size() >= 5 ? hostWindow(c, a.words[1]) : nullptr;
-    long long image;
-    if (!tree || a.words[2] != "insert" || !number(a.words[3], image) || image < 0 || image > INT_MAX) return false;
+    HWND tree = a.words.size() >= 3 ? hostWindow(c, a.words[1]) : nullptr;
+    if (!tree) return false;
+    const std::string& action = a.words[2];
+    if (action == "clear") return a.words.size() == 3 && c.ide.deleteTreeItem(tree, TVI_ROOT);
+    long long image = 0;
+    bool insert = action == "insert";
+    if (insert && (a.words.size() < 5 || !number(a.words[3], image) || image < 0 || image > INT_MAX)) return false;
+    if (!insert && (a.words.size() < 4 || (action != "delete" && action != "expand" && action != "collapse")))
+        return false;
     std::vector<std::string> path;
-    std::string rest = utf8ToGbk(textAfterWords(a.rest, 4));
+    std::string rest = utf8ToGbk(textAfterWords(a.rest, insert ? 4 : 3));
     for (size_t at; (at = rest.find(" > ")) != std::string::npos; rest.erase(0, at + 3)) path.push_back(rest.substr(0, at));
-    return c.ide.insertTreeItem(tree, path, rest, int(image)) != nullptr;
+    if (insert) return c.ide.insertTreeItem(tree, path, rest, int(image)) != nullptr;
+    path.push_back(rest);
+    HTREEITEM item = SimIde::treeItemAt(tree, path);
+    if (!item) return false;
+    return action == "delete" ? c.ide.deleteTreeItem(tree, item) : c.ide.expandTreeItem(tree, item, action == "expand");
 }
 
 bool host(Context& c, const Arguments& a) {
@@ -574,6 +590,28 @@ bool watch(Context&, const Arguments& a) {
     return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
 }
 
+// project select|open|toggle TEXT [> TEXT ...]: the user clicks, double-clicks
+// or clicks the expand button of the project tree view's item that the shown
+// texts lead to from its top items.
+bool project(Context&, const Arguments& a) {
+    HELE tree = xc::elementNamed(ascii("ProjectTree"));
+    auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
+    if (!view || a.words.size() < 2 || view->columns.size() < 2) return false;
+    std::string path = textAfterWords(a.rest, 1) + " > ";
+    int item = 0;
+    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
+        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
+        int found = 0;
+        for (int child : view->childrenOf(item))
+            if (view->items.at(child).values[1].text == text) found = child;
+        if (!(item = found)) return false;
+    }
+    if (a.words[0] == "select") return xc::userSelectTreeItem(tree, item);
+    if (a.words[0] == "open") return xc::userDoubleClickTreeItem(tree, item);
+    if (a.words[0] == "toggle") return xc::userToggleTreeItem(tree, item);
+    return false;
+}
+
 bool frame(Context&, const Arguments& a) {
     HWND hwnd = FindWindowA("Tarvolin", nullptr);
     HWINDOW window = nullptr;
@@ -645,7 +683,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
-        {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu},
+        {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo},
     };
     return table;

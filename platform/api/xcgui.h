@@ -108,6 +108,9 @@ struct XCMenuDrawBackground {
     int parentItem;  // as in XCMenuPopupWindow
 };
 
+// Tree item identifiers of XTree_InsertItem*: no item (also the parent of
+// the top items' place) and the place after the last child.
+enum XCTreeItemId { XC_ID_ERROR = -1, XC_ID_ROOT = 0, XC_ID_LAST = -3 };
 // Text alignment of XDraw_SetTextAlign, or-ed together.
 enum XCTextAlign { XC_TEXT_ALIGN_LEFT = 0, XC_TEXT_ALIGN_RIGHT = 2, XC_TEXT_ALIGN_VCENTER = 4 };
 
@@ -123,6 +126,7 @@ enum XCEvent {
     XE_MOUSE_LEAVE = 8,        // int (BOOL* handled)
     XE_LBUTTONDOWN = 10,       // int (UINT flags, POINT* point, BOOL* handled); point in the element
     XE_LBUTTONUP = 11,         // int (UINT flags, POINT* point, BOOL* handled)
+    XE_LBUTTON_DBCLICK = 14,   // int (UINT flags, POINT* point, BOOL* handled)
     XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled); a pane got the focus: its caption is the active one
     XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled); a pane lost the focus
     XE_BUTTON_CLICK = 34,      // int (BOOL* handled)
@@ -138,6 +142,7 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)

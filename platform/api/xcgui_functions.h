@@ -261,3 +261,24 @@ TRV_XCGUI_FUNCTION(BOOL, XList_DeleteItem, (HELE list, int item), (list, item))
 TRV_XCGUI_FUNCTION(void, XList_DeleteItemAll, (HELE list), (list))
 TRV_XCGUI_FUNCTION(int, XList_GetSelectItem, (HELE list), (list))
 TRV_XCGUI_FUNCTION(BOOL, XList_SetSelectItem, (HELE list, int item), (list, item))
+
+// Trees: items by identifier; values by template column (index or name).
+TRV_XCGUI_FUNCTION(BOOL, XTree_SetItemTemplateXML, (HELE tree, const WCHAR* fileName), (tree, fileName))
+TRV_XCGUI_FUNCTION(void, XTree_SetItemHeightDefault, (HELE tree, int height, int selectedHeight),
+                   (tree, height, selectedHeight))
+TRV_XCGUI_FUNCTION(void, XTree_EnableConnectLine, (HELE tree, BOOL enable, BOOL rootEnable), (tree, enable, rootEnable))
+TRV_XCGUI_FUNCTION(void, XTree_SetIndentation, (HELE tree, int width), (tree, width))
+TRV_XCGUI_FUNCTION(HXCGUI, XTree_CreateAdapter, (HELE tree), (tree))
+TRV_XCGUI_FUNCTION(int, XTree_InsertItemImage, (HELE tree, HIMAGE image, int parent, int insertAt),
+                   (tree, image, parent, insertAt))
+TRV_XCGUI_FUNCTION(BOOL, XTree_SetItemText, (HELE tree, int item, int column, const WCHAR* text),
+                   (tree, item, column, text))
+TRV_XCGUI_FUNCTION(const WCHAR*, XTree_GetItemText, (HELE tree, int item, int column), (tree, item, column))
+TRV_XCGUI_FUNCTION(const WCHAR*, XTree_GetItemTextEx, (HELE tree, int item, const WCHAR* name), (tree, item, name))
+TRV_XCGUI_FUNCTION(BOOL, XTree_ExpandItem, (HELE tree, int item, BOOL expand), (tree, item, expand))
+TRV_XCGUI_FUNCTION(BOOL, XTree_DeleteItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(void, XTree_DeleteItemAll, (HELE tree), (tree))
+TRV_XCGUI_FUNCTION(void, XTree_RefreshData, (HELE tree), (tree))
+TRV_XCGUI_FUNCTION(int, XTree_GetSelectItem, (HELE tree), (tree))
+TRV_XCGUI_FUNCTION(int, XTree_GetFirstChildItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(int, XTree_GetNextSiblingItem, (HELE tree, int item), (tree, item))

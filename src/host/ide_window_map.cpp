@@ -21,7 +21,7 @@ HWND IdeWindowMap::leftDockBar() const { return walk(mainWindow_, {LeftDockBarId
 HWND IdeWindowMap::bottomDockBar() const { return walk(mainWindow_, {BottomDockBarId}); }
 HWND IdeWindowMap::rightDockBar() const { return walk(mainWindow_, {RightDockBarId}); }
 HWND IdeWindowMap::libraryTree() const { return leftWorkspace(1022); }
-HWND IdeWindowMap::projectTree() const { return leftWorkspace(1019); }
+HWND IdeWindowMap::projectTree() const { return leftWorkspace(ProjectTreeId); }
 HWND IdeWindowMap::componentCombo() const { return leftWorkspace(ComponentComboId); }
 
 // The event combo box moves into the frame when the selectors are built.

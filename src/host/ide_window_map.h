@@ -20,6 +20,7 @@ enum HostControlId : int {
     EventComboId = 1059,
     TipsEditId = 1001,
     OutputEditId = 1011,
+    ProjectTreeId = 1019,
     VariableTreeId = 1109,  // also the completion popup's tree
     WatchListId = 1187,
     SearchList1Id = 1182,

@@ -12,6 +12,7 @@
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
 #include "../panes/output_panes.h"
+#include "../panes/project_tree_view.h"
 #include "../panes/search_results.h"
 #include "../panes/watch_list_view.h"
 #include "../shell/main_frame.h"
@@ -40,6 +41,7 @@ const std::vector<void (*)()> shellBuilders = {
     buildSearchResultViews,
     buildPropertyPane,
     buildCodeScrollBars,
+    buildProjectTreeView,
 };
 
 // Only the watcher thread touches it.

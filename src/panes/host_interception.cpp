@@ -17,6 +17,7 @@
 #include "host_overrides.h"
 #include "host_text.h"
 #include "output_panes.h"
+#include "project_tree_view.h"
 #include "search_results.h"
 #include "shell/main_frame.h"
 #include "watch_list_view.h"
@@ -306,6 +307,24 @@ bool helpTipScrolled(const HostCall& c, LRESULT&) {
     return false;
 }
 
+// Rule 16: the project tree view follows the host's project tree. Its own
+// requests to the host tree (TVE_TOGGLE) are not echoed back.
+void copyProjectItem(const TreeInsertion& inserted) {
+    onProjectItemInserted(inserted.text, inserted.parent, inserted.image, inserted.item);
+}
+
+bool projectTreeChanged(const HostCall& c, LRESULT& result) {
+    auto item = reinterpret_cast<HTREEITEM>(c.lParam);
+    switch (c.message) {
+        case TVM_INSERTITEMA: result = captureTreeInsertion(c.window, c.wParam, c.lParam, copyProjectItem); return true;
+        case TVM_DELETEITEM: onProjectItemDeleted(item); return false;
+        default:
+            if (c.wParam == TVE_COLLAPSE) onProjectItemCollapsed(item);
+            if (c.wParam == TVE_EXPAND) onProjectItemExpanded(item);
+            return false;
+    }
+}
+
 // A rule: the messages it acts on, the control id of the window it watches
 // (the last id of the window's path), the host window itself (none: any
 // window with that id), and what it does; `act` returns true when the
@@ -333,6 +352,8 @@ constexpr Rule rules[] = {
     /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, SearchList2Id, [] { return ideWindows->searchList2(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(2, c); }},
     /* 15 */ {{EM_SCROLLCARET}, TipsEditId, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
+    /* 16 */ {{TVM_INSERTITEMA, TVM_DELETEITEM, TVM_EXPAND}, ProjectTreeId, [] { return ideWindows->projectTree(); },
+              projectTreeChanged},
 };
 
 // Whether any rule acts on this message: the test every other call costs.
@@ -355,6 +376,9 @@ constexpr bool isWatchedMessage(UINT message) {
         case LVM_DELETEITEM:
         case LVM_DELETEALLITEMS:
         case TVM_SETIMAGELIST:
+        case TVM_INSERTITEMA:
+        case TVM_DELETEITEM:
+        case TVM_EXPAND:
         case TCM_SETCURSEL: return true;
         default: return false;
     }

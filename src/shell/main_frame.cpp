@@ -167,7 +167,8 @@ void buildFrame() {
 }
 
 void refitCodeView() {
-    if (!XC_IsHELE(frameParts.codeView) || !XC_IsHWINDOW(ShellFrame)) return;
+    // While the host closes, its window is on its way out of the frame.
+    if (hostClosing || !XC_IsHELE(frameParts.codeView) || !XC_IsHWINDOW(ShellFrame)) return;
     RECT place{};
     XEle_GetWndClientRect(frameParts.codeView, &place);
     MoveWindow(hostMainWindow(), place.left, place.top, XEle_GetWidth(frameParts.codeView),

@@ -94,6 +94,10 @@ TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
         {"host combo 0xE81B,135,999 add x\n", "scenario line 1: cannot play"},
         {"host combo 0xE81B,135,629 select first\n", "scenario line 1: cannot play"},
         {"host tree 0xE81C,129,0,1000,1019 insert 0 \xE6\x97\xA0 > x\n", "scenario line 1: cannot play"},  // no parent 无
+        {"host tree 0xE81C,129,0,1000,1019 delete x\n", "scenario line 1: cannot play"},  // no such item
+        {"host tree 0xE81C,129,0,1000,1019 insert 0 x\nhost tree 0xE81C,129,0,1000,1019 expand x\n",
+         "scenario line 2: cannot play"},  // an item without children does not expand
+        {"host tree 0xE81C,129,0,1000,1019 fold x\n", "scenario line 1: cannot play"},
         {"host sys-colour 99\n", "scenario line 1: cannot play"},
     };
     for (auto& c : cases) {

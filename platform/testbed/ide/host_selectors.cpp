@@ -14,16 +14,17 @@ HTREEITEM nextItem(HWND tree, UINT relation, HTREEITEM item) {
     return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
-// The item's text and image, asked of the tree.
+// The item's text, image and expansion, asked of the tree.
 SimIde::HostTreeItem readItem(HWND tree, HTREEITEM item, int depth) {
     char text[260] = "";
     TVITEMA record{};
-    record.mask = TVIF_TEXT | TVIF_IMAGE;
+    record.mask = TVIF_TEXT | TVIF_IMAGE | TVIF_STATE;
+    record.stateMask = TVIS_EXPANDED;
     record.hItem = item;
     record.pszText = text;
     record.cchTextMax = sizeof text;
     SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record));
-    return {depth, text, record.iImage};
+    return {item, depth, text, record.iImage, (record.state & TVIS_EXPANDED) != 0};
 }
 
 // The child of `parent` (TVI_ROOT: a top item) with that text, or null.
@@ -51,11 +52,25 @@ void SimIde::clearCombo(HWND combo) { SendMessageA(combo, CB_RESETCONTENT, 0, 0)
 
 LRESULT SimIde::selectComboItem(HWND combo, int index) { return SendMessageA(combo, CB_SETCURSEL, WPARAM(index), 0); }
 
+HTREEITEM SimIde::treeItemAt(HWND tree, const std::vector<std::string>& pathGbk) {
+    HTREEITEM item = TVI_ROOT;
+    for (const std::string& name : pathGbk)
+        if (!(item = childNamed(tree, item, name))) return nullptr;
+    return item;
+}
+
+bool SimIde::deleteTreeItem(HWND tree, HTREEITEM item) {
+    return SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(item)) != 0;
+}
+
+bool SimIde::expandTreeItem(HWND tree, HTREEITEM item, bool expand) {
+    return SendMessageA(tree, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item)) != 0;
+}
+
 HTREEITEM SimIde::insertTreeItem(HWND tree, const std::vector<std::string>& parentPathGbk, const std::string& textGbk,
                                  int image) {
-    HTREEITEM parent = TVI_ROOT;
-    for (const std::string& name : parentPathGbk)
-        if (!(parent = childNamed(tree, parent, name))) return nullptr;
+    HTREEITEM parent = treeItemAt(tree, parentPathGbk);
+    if (!parent) return nullptr;
     std::string text = textGbk;
     TVINSERTSTRUCTA insert{};
     insert.hParent = parent;

@@ -246,11 +246,20 @@ public:
     // top item), with its image; null when that parent is not there.
     HTREEITEM insertTreeItem(HWND tree, const std::vector<std::string>& parentPathGbk, const std::string& textGbk,
                              int image);
-    // A tree's items, depth first, each with its depth, text and image.
+    // The item that the texts of `pathGbk` lead to from the top items, or null.
+    static HTREEITEM treeItemAt(HWND tree, const std::vector<std::string>& pathGbk);
+    // An item deleted with its children (TVM_DELETEITEM; TVI_ROOT: all
+    // items), expanded (TVM_EXPAND, TVE_EXPAND) or collapsed (TVE_COLLAPSE);
+    // false when the tree refuses.
+    bool deleteTreeItem(HWND tree, HTREEITEM item);
+    bool expandTreeItem(HWND tree, HTREEITEM item, bool expand);
+    // A tree's items, depth first, each with its handle, depth, text, image and expansion.
     struct HostTreeItem {
+        HTREEITEM handle;
         int depth;
         std::string textGbk;
         int image;
+        bool expanded;
     };
     static std::vector<HostTreeItem> treeItems(HWND tree);
     // The navigation, component and event combo boxes, and the trees, each

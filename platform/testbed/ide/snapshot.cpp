@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include "testbed_control.h"
 #include "sim_ide.h"
@@ -209,7 +210,7 @@ void framePart(Snapshot& root) {
     auto* focused = xc::elementAs<xc::Pane>(xc::toolkit().focusedPane, XC_PANE);
     part.add("focused pane", focused ? utf8(focused->text) : std::string("none"));
     Snapshot& bars = part.object("tool bars");
-    for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar"})
+    for (const char* name : {"winToolBar0", "winToolBar1", "outDbugToolBar", "variableToolBar", "ProJectToolBar"})
         toolBarPart(bars, name);
 }
 
@@ -534,8 +535,45 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
         Snapshot& items = trees.list(name);
         for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
             items.add("", std::string(size_t(item.depth) * 2, ' ') + gbkToUtf8(item.textGbk) + " (image " +
-                              std::to_string(item.image) + ")");
+                              std::to_string(item.image) + (item.expanded ? ", expanded)" : ")"));
     }
+}
+
+// One value of a tree view's item: an image by its file's name, a text that
+// is the handle of a host tree's item by that item's text (handles differ
+// from run to run), any other text as it is.
+std::string treeValue(const xc::Tree::Value& value, const std::map<std::string, std::string>& hostItems) {
+    if (value.image) {
+        auto* image = dynamic_cast<xc::Image*>(xc::objectOf(value.image));
+        std::string file = image ? image->file : "?";
+        return "icon " + file.substr(file.find_last_of("\\/") + 1);
+    }
+    std::string text = utf8(value.text);
+    auto host = hostItems.find(text);
+    return host == hostItems.end() ? text : "host item " + host->second;
+}
+
+void treeViewItems(Snapshot& list, const xc::Tree& tree, const std::vector<int>& items, int depth,
+                   const std::map<std::string, std::string>& hostItems) {
+    for (int id : items) {
+        const xc::Tree::Item& item = tree.items.at(id);
+        std::vector<std::string> values;
+        for (const xc::Tree::Value& value : item.values) values.push_back(treeValue(value, hostItems));
+        list.add("", std::string(size_t(depth) * 2, ' ') + joinedCells(values) + (item.expanded ? " (expanded)" : "") +
+                         (tree.selected == id ? " (selected)" : ""));
+        treeViewItems(list, tree, item.children, depth + 1, hostItems);
+    }
+}
+
+// The plug-in's trees: each item with its values, one per template column.
+void treeViewsPart(Snapshot& root, const SimIde& ide) {
+    std::map<std::string, std::string> hostItems;
+    for (auto& [name, tree] : ide.trees())
+        for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
+            hostItems[std::to_string(reinterpret_cast<INT_PTR>(item.handle))] = gbkToUtf8(item.textGbk);
+    Snapshot& views = root.list("tree views");
+    for (const char* name : {"ProjectTree"})
+        if (auto* tree = named<xc::Tree>(name)) treeViewItems(views.list(name), *tree, tree->top, 0, hostItems);
 }
 
 // The host's own watch list, and the compiles the BlackMoon plug-in was asked for.
@@ -798,6 +836,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     panesPart(root);
     hostOutputBarPart(root, ide);
     selectorsPart(root, ide);
+    treeViewsPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
     linkerSettingPart(root);

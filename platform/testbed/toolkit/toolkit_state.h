@@ -165,6 +165,36 @@ struct List : ItemView {
     std::vector<std::vector<WString>> rows;
 };
 
+// A tree: its items by identifier (from 1, never reused), the top items and
+// each item's children in order. An item holds one value per column of its
+// template (the template's named elements, in the file's order): a text or an
+// image.
+struct Tree : ItemView {
+    struct Value {
+        WString text;
+        HIMAGE image{};
+    };
+    struct Item {
+        int parent = 0;  // 0: a top item
+        std::vector<int> children;
+        std::vector<Value> values;
+        bool expanded = false;
+    };
+    std::vector<WString> columns;  // the template's column names
+    std::map<int, Item> items;
+    std::vector<int> top;
+    int nextItem = 1;
+    bool connectLines = true, rootConnectLines = true;
+    int indentation = 0;
+    // The column named so in the template, or -1.
+    int column(const WString& name) const {
+        for (size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] == name) return int(i);
+        return -1;
+    }
+    const std::vector<int>& childrenOf(int parent) const { return parent ? items.at(parent).children : top; }
+};
+
 // A slider bar: its thumb is a button, its only child.
 struct SliderBar : Element {
     HELE thumb{};
@@ -421,6 +451,15 @@ TOOLKIT_API void userCloseWindow(HWINDOW window);
 TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 // Presses the close button of a tab bar's label: event 222, then the label goes.
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
+// Clicks item `item` of a tree: it becomes the selection. False when the
+// tree has no such item.
+TOOLKIT_API bool userSelectTreeItem(HELE tree, int item);
+// Double-clicks item `item` of a tree: it becomes the selection, then event
+// 14. False when the tree has no such item.
+TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item);
+// Clicks the expand button of a tree item: it expands or collapses, then
+// event 127 (item, expanded). False when the tree has no such item.
+TOOLKIT_API bool userToggleTreeItem(HELE tree, int item);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
 // Presses the left button on an element (event 10) and lets it go (event 11).

@@ -1,0 +1,197 @@
+// Trees of the toolkit stand-in. Their items live in the adapter: a tree
+// without its adapter takes no items. An item's values are addressed by the
+// columns of the item template, which are its named elements in the file's
+// order: the template must be given before values are set.
+#include <algorithm>
+
+#include "toolkit_internal.h"
+
+namespace trvsim::xc {
+
+namespace {
+
+Tree* treeOf(HELE handle) { return elementAs<Tree>(handle, XC_TREE); }
+
+Tree::Item* itemOf(Tree* tree, int item) {
+    if (!tree) return nullptr;
+    auto found = tree->items.find(item);
+    return found == tree->items.end() ? nullptr : &found->second;
+}
+
+void collectColumns(const pugi::xml_node& node, std::vector<WString>& columns) {
+    for (pugi::xml_node child : node.children()) {
+        if (pugi::xml_attribute name = child.attribute("name")) columns.push_back(gbkToUtf16(utf8ToGbk(name.value())));
+        collectColumns(child, columns);
+    }
+}
+
+// Removes an item and everything below it; the selection goes with it.
+void eraseItem(Tree& tree, int item) {
+    for (int child : std::vector<int>(tree.items.at(item).children)) eraseItem(tree, child);
+    if (tree.selected == item) tree.selected = -1;
+    tree.items.erase(item);
+}
+
+// The value at a column, made when the column exists; nullptr otherwise.
+Tree::Value* valueAt(Tree* tree, int item, int column) {
+    Tree::Item* i = itemOf(tree, item);
+    if (!i || column < 0 || size_t(column) >= tree->columns.size()) return nullptr;
+    return &i->values[size_t(column)];
+}
+
+}  // namespace
+
+TOOLKIT_API bool userSelectTreeItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    if (!t || !t->enabled || !itemOf(t, item)) return false;
+    t->selected = item;
+    return true;
+}
+
+TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item) {
+    if (!userSelectTreeItem(tree, item)) return false;
+    POINT point{};
+    raiseEvent(tree, XE_LBUTTON_DBCLICK, nullptr, UINT(0), &point);
+    return true;
+}
+
+TOOLKIT_API bool userToggleTreeItem(HELE tree, int item) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    if (!i || !treeOf(tree)->enabled) return false;
+    i->expanded = !i->expanded;
+    raiseEvent(tree, XE_TREE_EXPAND, nullptr, item, BOOL(i->expanded));
+    return true;
+}
+
+}  // namespace trvsim::xc
+
+using namespace trvsim;
+using namespace trvsim::xc;
+
+// The template file must read as well-formed XML; its named elements become
+// the columns. A tree with items keeps its columns: changing them under the
+// items is not simulated.
+TOOLKIT_API BOOL WINAPI XTree_SetItemTemplateXML(HELE tree, const WCHAR* fileName) {
+    Tree* t = treeOf(tree);
+    pugi::xml_document document;
+    if (!t || !readXmlFile(fileName, document)) return FALSE;
+    if (!t->items.empty()) fail("XTree_SetItemTemplateXML on a tree with items is not simulated");
+    t->itemTemplate = textOf(fileName);
+    t->columns.clear();
+    collectColumns(document, t->columns);
+    return TRUE;
+}
+
+TOOLKIT_API void WINAPI XTree_SetItemHeightDefault(HELE tree, int height, int selectedHeight) {
+    if (Tree* t = treeOf(tree)) {
+        t->itemHeight = height;
+        t->selectedItemHeight = selectedHeight;
+    }
+}
+
+TOOLKIT_API void WINAPI XTree_EnableConnectLine(HELE tree, BOOL enable, BOOL rootEnable) {
+    if (Tree* t = treeOf(tree)) {
+        t->connectLines = enable;
+        t->rootConnectLines = rootEnable;
+    }
+}
+
+TOOLKIT_API void WINAPI XTree_SetIndentation(HELE tree, int width) {
+    if (Tree* t = treeOf(tree)) t->indentation = width;
+}
+
+// A new adapter starts empty, replacing any earlier one with its items. The
+// tree stands for its adapter.
+TOOLKIT_API HXCGUI WINAPI XTree_CreateAdapter(HELE tree) {
+    Tree* t = treeOf(tree);
+    if (!t) return nullptr;
+    t->adapter = true;
+    t->items.clear();
+    t->top.clear();
+    t->selected = -1;
+    return tree;
+}
+
+// Appends an item under `parent` (XC_ID_ROOT: a top item) with the image in
+// column 0; its identifier, or XC_ID_ERROR without an adapter, a template
+// column or the parent. Only the place after the last child is simulated.
+TOOLKIT_API int WINAPI XTree_InsertItemImage(HELE tree, HIMAGE image, int parent, int insertAt) {
+    Tree* t = treeOf(tree);
+    if (!t || !t->adapter || t->columns.empty()) return XC_ID_ERROR;
+    if (insertAt != XC_ID_LAST) fail("XTree_InsertItemImage at a place other than XC_ID_LAST is not simulated");
+    if (parent != XC_ID_ROOT && !itemOf(t, parent)) return XC_ID_ERROR;
+    int item = t->nextItem++;
+    Tree::Item& made = t->items[item];
+    made.parent = parent;
+    made.values.resize(t->columns.size());
+    made.values[0].image = image;
+    (parent ? t->items.at(parent).children : t->top).push_back(item);
+    return item;
+}
+
+TOOLKIT_API BOOL WINAPI XTree_SetItemText(HELE tree, int item, int column, const WCHAR* text) {
+    Tree::Value* value = valueAt(treeOf(tree), item, column);
+    if (!value) return FALSE;
+    value->text = textOf(text);
+    return TRUE;
+}
+
+// The text at a column; nullptr when the item or the column does not exist.
+TOOLKIT_API const WCHAR* WINAPI XTree_GetItemText(HELE tree, int item, int column) {
+    Tree::Value* value = valueAt(treeOf(tree), item, column);
+    return value ? value->text.c_str() : nullptr;
+}
+
+TOOLKIT_API const WCHAR* WINAPI XTree_GetItemTextEx(HELE tree, int item, const WCHAR* name) {
+    Tree* t = treeOf(tree);
+    return t ? XTree_GetItemText(tree, item, t->column(textOf(name))) : nullptr;
+}
+
+TOOLKIT_API BOOL WINAPI XTree_ExpandItem(HELE tree, int item, BOOL expand) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    if (!i) return FALSE;
+    i->expanded = expand != FALSE;
+    return TRUE;
+}
+
+// Removes the item with its children.
+TOOLKIT_API BOOL WINAPI XTree_DeleteItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    Tree::Item* i = itemOf(t, item);
+    if (!i) return FALSE;
+    auto& siblings = i->parent ? t->items.at(i->parent).children : t->top;
+    std::erase(siblings, item);
+    eraseItem(*t, item);
+    return TRUE;
+}
+
+TOOLKIT_API void WINAPI XTree_DeleteItemAll(HELE tree) {
+    if (Tree* t = treeOf(tree)) {
+        t->items.clear();
+        t->top.clear();
+        t->selected = -1;
+    }
+}
+
+TOOLKIT_API void WINAPI XTree_RefreshData(HELE tree) {
+    if (Tree* t = treeOf(tree)) ++t->dataRefreshes;
+}
+
+TOOLKIT_API int WINAPI XTree_GetSelectItem(HELE tree) {
+    Tree* t = treeOf(tree);
+    return t ? t->selected : XC_ID_ERROR;
+}
+
+TOOLKIT_API int WINAPI XTree_GetFirstChildItem(HELE tree, int item) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    return i && !i->children.empty() ? i->children.front() : XC_ID_ERROR;
+}
+
+TOOLKIT_API int WINAPI XTree_GetNextSiblingItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    Tree::Item* i = itemOf(t, item);
+    if (!i) return XC_ID_ERROR;
+    const std::vector<int>& siblings = t->childrenOf(i->parent);
+    auto next = std::find(siblings.begin(), siblings.end(), item) + 1;
+    return next == siblings.end() ? XC_ID_ERROR : *next;
+}

@@ -1,0 +1,116 @@
+// The toolkit stand-in's trees, made from a layout file as the plug-in makes
+// them: items need the adapter and the template's columns, go last under
+// their parent, take their values by column index or template name, and take
+// their children with them when deleted.
+#include <xcgui.h>
+
+#include "sim_control.h"
+#include "support/run_folder.h"
+#include "toolkit/toolkit_state.h"
+
+#include <string>
+#include <vector>
+
+using namespace trvsim;
+
+class ToolkitTrees : public IdeTest {
+protected:
+    void SetUp() override {
+        IdeTest::SetUp();
+        XInitXCGUI(u"");
+        writeHostFile(folder + "/view.xml", "<layout><tree name=\"tree\"/></layout>");
+        writeHostFile(folder + "/item.xml",
+                      "<element flow=\"horizontal\"><button/><element name=\"icon\"/><text name=\"label\"/>"
+                      "<layout><text name=\"handle\"/></layout></element>");
+        ASSERT_NE(XC_LoadLayout(u"view.xml", nullptr), nullptr);
+        tree = xc::elementNamed(u"tree");
+    }
+
+    xc::Tree& state() { return *xc::elementAs<xc::Tree>(tree, XC_TREE); }
+
+    // A tree with its template and adapter: top items 1 and 2, item 3 under 1 and item 4 under 3.
+    void fill() {
+        ASSERT_TRUE(XTree_SetItemTemplateXML(tree, u"item.xml"));
+        XTree_CreateAdapter(tree);
+        for (int parent : {0, 0, 1, 3}) XTree_InsertItemImage(tree, nullptr, parent, XC_ID_LAST);
+    }
+
+    HELE tree{};
+};
+
+TEST_F(ToolkitTrees, ItemsNeedTheAdapterAndTheTemplatesColumns) {
+    EXPECT_EQ(XObj_GetType(tree), XC_TREE);
+    XTree_CreateAdapter(tree);
+    EXPECT_EQ(XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST), XC_ID_ERROR);  // no template: no column for the image
+    EXPECT_FALSE(XTree_SetItemTemplateXML(tree, u"missing.xml"));
+
+    fill();
+    EXPECT_EQ(state().columns, (std::vector<std::u16string>{u"icon", u"label", u"handle"}));
+    EXPECT_EQ(state().top, (std::vector<int>{1, 2}));
+    EXPECT_EQ(state().items.at(1).children, std::vector<int>{3});
+    EXPECT_EQ(XTree_InsertItemImage(tree, nullptr, 9, XC_ID_LAST), XC_ID_ERROR);  // no such parent
+
+    XTree_CreateAdapter(tree);  // a new adapter starts empty
+    EXPECT_TRUE(state().items.empty());
+    EXPECT_EQ(XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST), 5);  // identifiers are not reused
+}
+
+TEST_F(ToolkitTrees, ValuesGoByColumnIndexOrTemplateName) {
+    fill();
+    HIMAGE image = XImage_LoadFile(u"item.xml", FALSE);
+    int item = XTree_InsertItemImage(tree, image, 2, XC_ID_LAST);
+    EXPECT_EQ(state().items.at(item).values[0].image, image);
+    EXPECT_TRUE(XTree_SetItemText(tree, item, 1, u"常量表"));
+    EXPECT_TRUE(XTree_SetItemText(tree, item, 2, u"-42"));
+    EXPECT_FALSE(XTree_SetItemText(tree, item, 3, u"beyond the columns"));
+    EXPECT_FALSE(XTree_SetItemText(tree, 99, 1, u"no such item"));
+
+    EXPECT_EQ(std::u16string(XTree_GetItemText(tree, item, 1)), u"常量表");
+    EXPECT_EQ(std::u16string(XTree_GetItemTextEx(tree, item, u"handle")), u"-42");
+    EXPECT_EQ(std::u16string(XTree_GetItemText(tree, 3, 2)), u"");  // set by nobody: empty
+    EXPECT_EQ(XTree_GetItemTextEx(tree, item, u"name3"), nullptr);  // not a column of this template
+    EXPECT_EQ(XTree_GetItemText(tree, 99, 1), nullptr);
+}
+
+TEST_F(ToolkitTrees, DeletingAnItemTakesItsChildrenAndTheSelection) {
+    fill();
+    ASSERT_TRUE(xc::userSelectTreeItem(tree, 4));
+    EXPECT_EQ(XTree_GetSelectItem(tree), 4);
+    EXPECT_EQ(XTree_GetFirstChildItem(tree, 1), 3);
+    EXPECT_EQ(XTree_GetFirstChildItem(tree, 4), XC_ID_ERROR);
+    EXPECT_EQ(XTree_GetNextSiblingItem(tree, 1), 2);
+    EXPECT_EQ(XTree_GetNextSiblingItem(tree, 2), XC_ID_ERROR);
+
+    EXPECT_TRUE(XTree_DeleteItem(tree, 3));
+    EXPECT_EQ(XTree_GetFirstChildItem(tree, 1), XC_ID_ERROR);
+    EXPECT_EQ(state().items.count(4), 0u);
+    EXPECT_EQ(XTree_GetSelectItem(tree), XC_ID_ERROR);
+    EXPECT_FALSE(XTree_DeleteItem(tree, 4));
+
+    XTree_DeleteItemAll(tree);
+    EXPECT_TRUE(state().items.empty());
+    EXPECT_TRUE(state().top.empty());
+    EXPECT_FALSE(xc::userSelectTreeItem(tree, 1));
+}
+
+std::vector<std::pair<int, BOOL>> raisedExpansions;
+
+int CALLBACK recordExpansion(int item, BOOL expanded, BOOL*) {
+    raisedExpansions.emplace_back(item, expanded);
+    return 0;
+}
+
+TEST_F(ToolkitTrees, TheUsersToggleRaisesTheExpandEventWithTheNewState) {
+    fill();
+    EXPECT_TRUE(XTree_ExpandItem(tree, 1, TRUE));
+    EXPECT_TRUE(state().items.at(1).expanded);
+    EXPECT_FALSE(XTree_ExpandItem(tree, 9, TRUE));
+
+    raisedExpansions.clear();
+    XEle_RegEventC(tree, XE_TREE_EXPAND, reinterpret_cast<void*>(recordExpansion));
+    EXPECT_TRUE(xc::userToggleTreeItem(tree, 1));
+    EXPECT_TRUE(xc::userToggleTreeItem(tree, 3));
+    EXPECT_FALSE(xc::userToggleTreeItem(tree, 9));
+    EXPECT_EQ(raisedExpansions, (std::vector<std::pair<int, BOOL>>{{1, FALSE}, {3, TRUE}}));
+    EXPECT_FALSE(state().items.at(1).expanded);
+}
