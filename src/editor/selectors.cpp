@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 
-#include <cstring>
 #include <string>
 
 #include "code_page_tabs.h"
@@ -12,6 +11,7 @@
 #include "host/property_host_form.h"
 #include "host/shell_handles.h"
 #include "host/toolkit_text.h"
+#include "panes/host_text.h"
 #include "shell/main_frame.h"
 #include "shell/theme.h"
 
@@ -122,13 +122,7 @@ int CALLBACK onEventListDropDown(HELE combo, HWINDOW dropDown, HELE list, BOOL*)
     HWND host = ideWindows->eventCombo();
     moveEventSelectorIntoFrame(host);
     SendMessageA(host, CB_SHOWDROPDOWN, TRUE, 0);  // the host fills its list now
-    LRESULT count = SendMessageA(host, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        LRESULT length = SendMessageA(host, CB_GETLBTEXTLEN, WPARAM(i), 0);
-        if (length < 0) continue;
-        std::string event(size_t(length) + 1, '\0');
-        SendMessageA(host, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(event.data()));
-        event.resize(std::strlen(event.c_str()));
+    for (const std::string& event : readHostComboItems(host)) {
         HIMAGE icon = event == eventSeparator ? nullptr : XRes_GetImage(toToolkitText("Event_left_16x.png").c_str());
         int added = XComboBox_AddItemImage(combo, icon);
         XComboBox_SetItemText(combo, added, 1, toToolkitText(event).c_str());

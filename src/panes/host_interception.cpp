@@ -85,14 +85,8 @@ void refreshNavigationCombo(const char* name, HWND host, bool mainCombo) {
     }
     if (!XComboBox_GetAdapter(combo)) XComboBox_CreateAdapter(combo);
     XComboBox_DeleteItemAll(combo);
-    LRESULT count = SendMessageA(host, CB_GETCOUNT, 0, 0);
-    for (LRESULT i = 0; i < count; ++i) {
-        LRESULT length = SendMessageA(host, CB_GETLBTEXTLEN, WPARAM(i), 0);
-        if (length < 0) continue;
-        std::string item(size_t(length) + 1, '\0');
-        SendMessageA(host, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
-        XComboBox_AddItemText(combo, toToolkitText(item.c_str()).c_str());
-    }
+    for (const std::string& item : readHostComboItems(host))
+        XComboBox_AddItemText(combo, toToolkitText(item).c_str());
     XEle_RedrawEle(combo, TRUE);
 }
 

@@ -1,5 +1,6 @@
 #include "host_text.h"
 
+#include <cstring>
 #include <vector>
 
 #include "data/split_text.h"
@@ -42,4 +43,18 @@ int revealSourceFileInExplorer() {
     std::string path = currentSourceFilePath();
     if (!path.empty()) WinExec(("explorer.exe /select,\"" + path + "\"").c_str(), SW_SHOWNORMAL);
     return 0;
+}
+
+std::vector<std::string> readHostComboItems(HWND combo) {
+    std::vector<std::string> items;
+    LRESULT count = SendMessageA(combo, CB_GETCOUNT, 0, 0);
+    for (LRESULT i = 0; i < count; ++i) {
+        LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, WPARAM(i), 0);
+        if (length < 0) continue;
+        std::string item(size_t(length) + 1, '\0');
+        SendMessageA(combo, CB_GETLBTEXT, WPARAM(i), reinterpret_cast<LPARAM>(item.data()));
+        item.resize(std::strlen(item.c_str()));
+        items.push_back(item);
+    }
+    return items;
 }
