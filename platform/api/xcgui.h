@@ -108,6 +108,23 @@ struct XCMenuDrawBackground {
     int parentItem;  // as in XCMenuPopupWindow
 };
 
+// A list header item to draw (event XE_LIST_HEADER_DRAW_ITEM): its column,
+// five values of the toolkit's own, and its rectangle in the header.
+struct XCListHeaderItem {
+    int index;
+    int reserved[5];
+    RECT rect;
+};
+
+// A list cell (events XE_LIST_TEMPLATE_MADE and XE_LIST_DRAW_ITEM): its row,
+// its column (-1 for a whole row), its state and its rectangle in the list.
+struct XCListItem {
+    int index;
+    int column;
+    int state;
+    RECT rect;
+};
+
 // Tree item identifiers of XTree_InsertItem*: no item (also the parent of
 // the top items' place) and the place after the last child.
 enum XCTreeItemId { XC_ID_ERROR = -1, XC_ID_ROOT = 0, XC_ID_LAST = -3 };
@@ -142,6 +159,9 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_LIST_TEMPLATE_MADE = 102,     // int (XCListItem* item, BOOL* handled); the row's template objects are made
+    XE_LIST_DRAW_ITEM = 105,         // int (HDRAW draw, XCListItem* item, BOOL* handled); before the cell's template
+    XE_LIST_HEADER_DRAW_ITEM = 107,  // int (HDRAW draw, XCListHeaderItem* item, BOOL* handled); handled: drawn
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays

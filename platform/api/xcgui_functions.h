@@ -261,6 +261,12 @@ TRV_XCGUI_FUNCTION(BOOL, XList_DeleteItem, (HELE list, int item), (list, item))
 TRV_XCGUI_FUNCTION(void, XList_DeleteItemAll, (HELE list), (list))
 TRV_XCGUI_FUNCTION(int, XList_GetSelectItem, (HELE list), (list))
 TRV_XCGUI_FUNCTION(BOOL, XList_SetSelectItem, (HELE list, int item), (list, item))
+TRV_XCGUI_FUNCTION(void, XList_SetRowSpace, (HELE list, int space), (list, space))
+TRV_XCGUI_FUNCTION(HELE, XList_GetHeaderHELE, (HELE list), (list))
+TRV_XCGUI_FUNCTION(BOOL, XList_SetItemData, (HELE list, int item, int column, INT_PTR data), (list, item, column, data))
+TRV_XCGUI_FUNCTION(INT_PTR, XList_GetItemData, (HELE list, int item, int column), (list, item, column))
+TRV_XCGUI_FUNCTION(HXCGUI, XList_GetTemplateObject, (HELE list, int item, int column, int itemId),
+                   (list, item, column, itemId))
 
 // Trees: items by identifier; values by template column (index or name).
 TRV_XCGUI_FUNCTION(BOOL, XTree_SetItemTemplateXML, (HELE tree, const WCHAR* fileName), (tree, fileName))

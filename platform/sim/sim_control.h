@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ SIMAPI void answerMessageBoxes(int button);
 SIMAPI void clearShellRecords();
 SIMAPI void clearPaintedTexts();
 SIMAPI void clearBlackMoonCompiles();
+
+// Runs `work` on a thread that stands for the process `processId` (its
+// GetCurrentProcessId, the owner of the windows it makes) and waits for it,
+// serving the calling thread's messages meanwhile.
+SIMAPI void runInProcess(DWORD processId, const std::function<void()>& work);
 
 }  // namespace trvsim

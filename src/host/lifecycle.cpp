@@ -5,6 +5,7 @@
 
 #include "../commands/tool_bar.h"
 #include "../debug/disassembly_commands.h"
+#include "../debug/disassembly_view.h"
 #include "../debug/trace_log.h"
 #include "../editor/code_page_tabs.h"
 #include "../editor/code_scroll_bars.h"
@@ -41,6 +42,7 @@ const std::vector<void (*)()> shellBuilders = {
     buildSearchResultViews,
     buildPropertyPane,
     buildCodeScrollBars,
+    buildDisassemblyView,
     buildProjectTreeView,
 };
 
@@ -155,6 +157,10 @@ void onProcessAttach() {
     hostFunctions = {new HostFunctions0503, new HostFunctions0202, new HostFunctions0402, new HostFunctions0301,
                      new HostFunctions0502, new HostFunctions0501, new HostFunctions0101};
     apiHooks = new ApiHooks;
+    // The engine stays loaded with its options for the rest of the process.
+    if (HMODULE olly = LoadLibraryA("olly.dll"))
+        if (auto setOptions = engineFunction<OllySetOptionsFunction>(olly, "VB_SetOptions"))
+            setOptions(0, 0, 0, 1);
     if (writeCarriedFileWhenMissing("XCGUI.dll", carriedToolkitDll)) Sleep(10);
 }
 

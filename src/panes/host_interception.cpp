@@ -2,10 +2,14 @@
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <string>
 
 #include "commands/tool_bar.h"
 #include "debug/debug_session_log.h"
+#include "debug/disassembly_commands.h"
+#include "debug/disassembly_view.h"
+#include "debug/readable_memory.h"
 #include "debug/text_drawing.h"
 #include "debug/trace_log.h"
 #include "editor/code_page_tabs.h"
@@ -439,8 +443,28 @@ LRESULT WINAPI HostMessageDispatcher(HWND window, UINT message, WPARAM wParam, L
     return dispatchWatched({window, message, wParam, lParam});
 }
 
+namespace {
+
+// A listing sent by the program under debugging (disasmTextMessage): taken
+// only while a program is debugged, from a block of at least its sender's id
+// and at most the longest payload that this process can read whole, and only
+// when the block names the debugged program as its sender.
+void takeDisassemblyText(WPARAM block, LPARAM length) {
+    DWORD debuggee = debuggeeInfo.dwProcessId;
+    if (debuggee == 0 || length < 4 || size_t(length) > longestDisassemblyPayload) return;
+    const void* at = reinterpret_cast<const void*>(block);
+    if (readableBytes(at, size_t(length)) < size_t(length)) return;
+    std::string payload(static_cast<const char*>(at), size_t(length));
+    DWORD sender = 0;
+    std::memcpy(&sender, payload.data(), sizeof sender);
+    if (sender == debuggee) showDisassembly(payload.substr(sizeof sender));
+}
+
+}  // namespace
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case disasmTextMessage: takeDisassemblyText(wParam, lParam); return 0;
         case WM_SYSKEYDOWN: traceLine("WM_SYSKEYDOWN"); break;
         case WM_NOTIFY: {
             if (!lParam) break;

@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "host/carried_files.h"
 #include "sim_control.h"
 #include "support/run_folder.h"
 #include "toolkit/toolkit_state.h"
@@ -107,7 +108,8 @@ TEST_F(LifecycleTest, CarriedDllsAreWrittenWhenMissingAndNeverRewritten) {
         EXPECT_EQ(readHostFile(folder + "/XCGUI.dll"), c.present ? "user's toolkit" : "TRVSIM-MODULE XCGUI.dll\n");
         EXPECT_EQ(hostFileExists(folder + "/olly.dll"), c.present);  // written by notification 1, not at load
         ide->start();
-        EXPECT_EQ(readHostFile(folder + "/olly.dll"), c.present ? "user's engine" : "TRVSIM-MODULE olly.dll\n");
+        std::string carried(reinterpret_cast<const char*>(carriedOllyDll.bytes), carriedOllyDll.size);
+        EXPECT_EQ(readHostFile(folder + "/olly.dll"), c.present ? "user's engine" : carried);
     }
 }
 

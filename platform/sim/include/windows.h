@@ -686,6 +686,13 @@ SIMAPI BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD freeType);
 SIMAPI BOOL WINAPI VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, PDWORD oldProtect);
 SIMAPI SIZE_T WINAPI VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION buffer, SIZE_T length);
 SIMAPI BOOL WINAPI IsBadReadPtr(const void* address, UINT_PTR size);
+// Other processes: the simulated processes share one address space, so a
+// block committed in another process lies in the caller's memory too.
+#define PROCESS_ALL_ACCESS 0x001FFFFF
+SIMAPI HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD processId);
+SIMAPI LPVOID WINAPI VirtualAllocEx(HANDLE process, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
+SIMAPI BOOL WINAPI VirtualFreeEx(HANDLE process, LPVOID address, SIZE_T size, DWORD freeType);
+SIMAPI BOOL WINAPI WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T* written);
 SIMAPI HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 SIMAPI HLOCAL WINAPI LocalFree(HLOCAL memory);
 SIMAPI SIZE_T WINAPI LocalSize(HLOCAL memory);

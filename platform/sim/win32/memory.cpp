@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -385,4 +386,79 @@ SIMAPI BOOL WINAPI IsBadReadPtr(const void* address, UINT_PTR size) {
         if (!m || !(accessOf(currentProtection(*m, page)) & PROT_READ)) return TRUE;
     }
     return FALSE;
+}
+
+// A process can be opened while one of its threads lives. Its handle is a
+// process object like those of CreateProcessA.
+SIMAPI HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD processId) {
+    std::lock_guard<std::mutex> held(state().lock);
+    currentQueue();  // the calling thread's process counts among them
+    for (auto& [id, queue] : state().queues)
+        if (queue->alive && queue->processId == processId) {
+            auto process = std::make_shared<ProgramObject>();
+            process->processId = processId;
+            return addKernelObject(process);
+        }
+    setLastError(ERROR_INVALID_PARAMETER);
+    return nullptr;
+}
+
+namespace trvsim {
+namespace {
+
+bool isProcess(HANDLE handle) {
+    if (handle == GetCurrentProcess()) return true;
+    std::lock_guard<std::mutex> held(state().lock);
+    auto it = state().kernelObjects.find(reinterpret_cast<UINT_PTR>(handle));
+    return it != state().kernelObjects.end() && it->second->kind == KernelKind::Process &&
+           !static_cast<ProgramObject*>(it->second.get())->thread;
+}
+
+}  // namespace
+}  // namespace trvsim
+
+SIMAPI LPVOID WINAPI VirtualAllocEx(HANDLE process, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
+    if (!isProcess(process)) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    // MEM_COMMIT alone at no given address reserves too, as on Windows.
+    if (allocationType == MEM_COMMIT && !address) allocationType |= MEM_RESERVE;
+    return VirtualAlloc(address, size, allocationType, protect);
+}
+
+SIMAPI BOOL WINAPI VirtualFreeEx(HANDLE process, LPVOID address, SIZE_T size, DWORD freeType) {
+    if (!isProcess(process)) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return VirtualFree(address, size, freeType);
+}
+
+// Writes only into committed writable pages: nothing is written otherwise.
+SIMAPI BOOL WINAPI WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T* written) {
+    if (written) *written = 0;
+    if (!isProcess(process)) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    UINT_PTR start = reinterpret_cast<UINT_PTR>(address);
+    if (start + size < start) {
+        setLastError(ERROR_NOACCESS);
+        return FALSE;
+    }
+    {
+        std::lock_guard<std::mutex> held(memory().lock);
+        auto mappings = readMappings();
+        for (UINT_PTR page = pageDown(start); page < start + size; page += pageSize()) {
+            const Mapping* m = mappingAt(mappings, page);
+            if (!m || !(accessOf(currentProtection(*m, page)) & PROT_WRITE)) {
+                setLastError(ERROR_NOACCESS);
+                return FALSE;
+            }
+        }
+    }
+    std::memcpy(address, buffer, size);
+    if (written) *written = size;
+    return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <link.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,7 @@ const char* const kernel32Exports[] = {
     "GlobalSize", "VirtualAlloc", "VirtualFree", "VirtualProtect", "VirtualQuery", "IsBadReadPtr", "CreateProcessA",
     "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent", "GlobalLock", "GlobalUnlock",
     "GetModuleHandleExA", "FreeLibraryAndExitThread", "InitializeCriticalSection", "EnterCriticalSection",
-    "LeaveCriticalSection", "DeleteCriticalSection",
+    "LeaveCriticalSection", "DeleteCriticalSection", "OpenProcess", "VirtualAllocEx", "VirtualFreeEx", "WriteProcessMemory",
 };
 
 const char* const user32Exports[] = {
@@ -397,9 +398,13 @@ SIMAPI FARPROC WINAPI GetProcAddress(HMODULE handle, LPCSTR name) {
         return nullptr;
     }
     void* address = nullptr;
-    if (module->library)
-        address = dlsym(module->library, name);
-    else if (module->exports.count(name))
+    if (module->library) {
+        // An ELF name cannot hold "@" (the linker reads a version there): a
+        // decorated name such as "_Disasm@4" is exported with "$" in its place.
+        std::string elfName = name;
+        std::replace(elfName.begin(), elfName.end(), '@', '$');
+        address = dlsym(module->library, elfName.c_str());
+    } else if (module->exports.count(name))
         address = dlsym(RTLD_DEFAULT, name);
     if (!address) setLastError(ERROR_PROC_NOT_FOUND);
     return reinterpret_cast<FARPROC>(address);

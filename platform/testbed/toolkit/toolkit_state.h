@@ -160,9 +160,18 @@ struct List : ItemView {
         WString name, text;
     };
     int headerHeight = 0;
+    int rowSpace = 0;
     bool headerAdapter = false;
     std::vector<Column> columns;
     std::vector<std::vector<WString>> rows;
+    std::vector<std::vector<INT_PTR>> rowData;  // each cell's item data, as `rows`
+    HELE header{};                              // made when first asked for
+    // A drawn row's template objects: (column, item id) to object.
+    std::vector<std::map<std::pair<int, int>, HXCGUI>> templates;
+    // What the plug-in drew when the list was last drawn: each header item,
+    // each cell (under its template).
+    std::vector<std::vector<Drawn>> headerDrawn;
+    std::vector<std::vector<std::vector<Drawn>>> cellDrawn;
 };
 
 // A tree: its items by identifier (from 1, never reused), the top items and
@@ -462,6 +471,10 @@ TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item);
 TOOLKIT_API bool userToggleTreeItem(HELE tree, int item);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
+// Draws a list as the toolkit does: each header item (event 107 on its
+// header), then each row: its template objects made (event 102) and each
+// cell (event 105); what the handlers drew is kept with the list.
+TOOLKIT_API void drawList(HELE list);
 // Presses the left button on an element (event 10) and lets it go (event 11).
 TOOLKIT_API void userPress(HELE element);
 TOOLKIT_API void userRelease(HELE element);
