@@ -1,6 +1,8 @@
 #include "disassembly_commands.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -79,9 +81,10 @@ BOOL CALLBACK recordWindow(HWND window, LPARAM list) {
 }  // namespace
 
 std::string listingLine(UINT_PTR address, const std::string& bytes, const std::string& instruction) {
-    char hex[2 * sizeof(UINT_PTR) + 1];
-    std::snprintf(hex, sizeof hex, "%llX", static_cast<unsigned long long>(address));
-    return std::string(hex) + " | " + (bytes + std::string(32, ' ')).substr(0, 24) + " | " + instruction;
+    char hex[2 * sizeof(UINT_PTR)];
+    char* end = std::to_chars(hex, hex + sizeof hex, address, 16).ptr;
+    std::transform(hex, end, hex, [](char c) { return char(std::toupper(static_cast<unsigned char>(c))); });
+    return std::string(hex, end) + " | " + (bytes + std::string(32, ' ')).substr(0, 24) + " | " + instruction;
 }
 
 std::string beaEngineByteText(const unsigned char* bytes, size_t count) {

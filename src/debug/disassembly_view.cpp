@@ -8,6 +8,7 @@
 #include "host/toolkit_text.h"
 #include "panes/pane_layout.h"
 #include "panes/scroll_view.h"
+#include "shell/main_frame.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ void setCaptionButtonHeight(HELE pane, int height) {
 }  // namespace
 
 void buildDisassemblyView() {
-    HELE root = loadPaneLayout("反汇编显示", "DisassemblyView.xml");
+    loadPaneLayout("反汇编显示", "DisassemblyView.xml");
     HELE list = disassemblyList();
     if (!list) return;
     XList_SetRowSpace(list, 0);
@@ -108,7 +109,7 @@ void buildDisassemblyView() {
     XEle_RegEventC1(list, XE_LIST_TEMPLATE_MADE, reinterpret_cast<void*>(&onTemplateMade));
     XEle_RegEventC1(list, XE_LIST_DRAW_ITEM, reinterpret_cast<void*>(&onDrawCell));
     XEle_AdjustLayout(list);
-    if (root) XEle_AdjustLayout(root);
+    if (HELE pane = paneByCaption("反汇编显示")) XEle_AdjustLayout(pane);
     styleScrollView(list);
 }
 

@@ -232,3 +232,32 @@ TEST_F(DisassemblyCommandsTest, RecordsAreCarriedFromCallToCall) {
     EXPECT_EQ(ollyRecordsSeen[2].carried, DWORD(ollyDisasmModeCode));
     EXPECT_EQ(ollyRecordsSeen[2].carriedValues[12], 2u);
 }
+
+// The engine's text options, and the plug-in setting them when it loads.
+TEST_F(DisassemblyCommandsTest, EngineOptionsAndThePluginsLoad) {
+    const unsigned char load[] = {0x8B, 0x03};  // mov eax, dword ptr [ebx]
+    auto text = [&] {
+        OllyDisasmRecord record{};
+        ollyDisasm(load, sizeof load, 0x1000, &record, ollyDisasmModeCode);
+        return std::string(record.text);
+    };
+    auto setOptions = engineFunction<OllySetOptionsFunction>(olly, "VB_SetOptions");
+    struct Case {
+        int lowerCase, tab, extraSpace, memorySize;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 1, "MOV EAX,DWORD PTR [EBX]"},
+        {1, 0, 0, 1, "mov eax,dword ptr [ebx]"},
+        {0, 1, 0, 1, "MOV\tEAX,DWORD PTR [EBX]"},
+        {0, 0, 1, 1, "MOV EAX, DWORD PTR [EBX]"},
+        {0, 0, 0, 0, "MOV EAX,[EBX]"},
+    };
+    for (const Case& c : cases) {
+        setOptions(c.lowerCase, c.tab, c.extraSpace, c.memorySize);
+        EXPECT_EQ(text(), c.text);
+    }
+    setOptions(1, 1, 1, 0);
+    ASSERT_TRUE(ide->loadPlugin());
+    EXPECT_EQ(text(), "MOV EAX,DWORD PTR [EBX]");
+}

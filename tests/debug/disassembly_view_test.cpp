@@ -8,6 +8,7 @@
 #include "debug/disassembly_commands.h"
 #include "host/carried_files.h"
 #include "panes/host_interception.h"
+#include "snapshot.h"
 #include "support/shell_test.h"
 
 using namespace trvsim;
@@ -221,4 +222,6 @@ TEST_F(DisassemblyViewTest, CommandsFillTheView) {
         EXPECT_EQ(viewRows(), c.rows) << c.name;
     }
     EXPECT_TRUE(hostFileExists(folder + "/BeaEngine.dll"));
+    std::string snapshot = renderText(takeSnapshot(*ide));
+    EXPECT_NE(snapshot.find(hex(1) + " | 8B EC | movl %esp, %ebp"), std::string::npos);
 }

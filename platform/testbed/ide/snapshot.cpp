@@ -447,6 +447,14 @@ void panesPart(Snapshot& root) {
             Snapshot& items = root.list(title);
             for (auto& item : box->items) items.add("", utf8(item));
         }
+    if (auto* listing = named<xc::List>("disassemblyList"); listing && !listing->rows.empty()) {
+        Snapshot& rows = root.list("disassembly");
+        for (auto& row : listing->rows) {
+            std::vector<std::string> cells;
+            for (auto& cell : row) cells.push_back(utf8(cell));
+            rows.add("", joinedCells(cells));
+        }
+    }
     auto* watch = named<xc::List>("variableList");
     if (!watch) return;
     Snapshot& part = root.object("watch list");
