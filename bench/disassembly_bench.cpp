@@ -89,5 +89,5 @@ void viewOnly(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(wholeRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(wholeRoad)->UseRealTime()->Unit(benchmark::kMillisecond);  // the command runs on a thread of its own
 BENCHMARK(viewOnly)->RangeMultiplier(10)->Range(1000, 10000)->Complexity(benchmark::oN)->Unit(benchmark::kMillisecond);

@@ -69,7 +69,9 @@ target_include_directories(wine_gtest PUBLIC ${GTEST_SOURCE}/include PRIVATE ${G
 
 add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/hook_engine_code_test.cpp
   tests/host/hook_engine_system_test.cpp
-  tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp)
+  tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp
+  tests/testbed/disassembly_engines_test.cpp src/debug/disassembly_commands.cpp src/debug/readable_memory.cpp
+  src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE})
 target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)

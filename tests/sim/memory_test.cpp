@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 #include "win32/memory_control.h"
 
 using namespace trvsim;
@@ -184,4 +186,30 @@ TEST(SimMemory, VirtualAllocTakesAChosenAddressOnlyWhenItIsFree) {
     ASSERT_TRUE(VirtualFree(block, 0, MEM_RELEASE));
     VirtualQuery(wanted, &info, sizeof info);
     EXPECT_EQ(info.State, DWORD(MEM_FREE));
+}
+
+// Another process's memory: a process is opened while one of its threads
+// lives; a block committed in it takes writes only where its pages are
+// writable, and goes with VirtualFreeEx.
+TEST(SimMemory, OtherProcessesBlocks) {
+    EXPECT_EQ(OpenProcess(PROCESS_ALL_ACCESS, FALSE, 0x7FFF0), nullptr);
+    HANDLE process = OpenProcess(PROCESS_ALL_ACCESS, FALSE, GetCurrentProcessId());
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(VirtualAllocEx(reinterpret_cast<HANDLE>(0x4321), nullptr, 16, MEM_COMMIT, PAGE_READWRITE), nullptr);
+    auto* block = static_cast<char*>(VirtualAllocEx(process, nullptr, page + 16, MEM_COMMIT, PAGE_READWRITE));
+    ASSERT_NE(block, nullptr);
+    SIZE_T written = 0;
+    EXPECT_TRUE(WriteProcessMemory(process, block + page - 2, "abcd", 4, &written));
+    EXPECT_EQ(written, 4u);
+    EXPECT_EQ(std::string(block + page - 2, 4), "abcd");
+    DWORD old = 0;
+    VirtualProtect(block + page, 16, PAGE_READONLY, &old);
+    EXPECT_FALSE(WriteProcessMemory(process, block + page - 2, "wxyz", 4, &written));
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(std::string(block + page - 2, 4), "abcd");  // nothing written, not even the writable part
+    EXPECT_TRUE(VirtualFreeEx(process, block, 0, MEM_RELEASE));
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(block, &info, sizeof info);
+    EXPECT_EQ(info.State, DWORD(MEM_FREE));
+    EXPECT_TRUE(CloseHandle(process));
 }
