@@ -32,6 +32,11 @@ protected:
 
     static xc::List& listState(HELE list) { return *xc::elementAs<xc::List>(list, XC_LIST); }
     static xc::ListBox& boxState(HELE box) { return *xc::elementAs<xc::ListBox>(box, XC_LISTBOX); }
+    static std::vector<std::u16string> boxTexts(HELE box) {
+        std::vector<std::u16string> texts;
+        for (auto& item : boxState(box).items) texts.push_back(item.text(0));
+        return texts;
+    }
 
     // A list with both adapters, `columns` columns and a row for each text.
     HELE loadList(int columns, const std::vector<std::u16string>& rows) {
@@ -59,7 +64,7 @@ TEST_F(ToolkitViews, ListBoxItemsNeedTheAdapter) {
     EXPECT_EQ(XListBox_CreateAdapter(box), box);
     EXPECT_EQ(XListBox_AddItemText(box, u"first"), 0);
     EXPECT_EQ(XListBox_AddItemText(box, u"second"), 1);
-    EXPECT_EQ(boxState(box).items, (std::vector<std::u16string>{u"first", u"second"}));
+    EXPECT_EQ(boxTexts(box), (std::vector<std::u16string>{u"first", u"second"}));
     for (int item : {1, 2, -1, 0}) XListBox_RefreshItem(box, item);
     EXPECT_EQ(boxState(box).itemRefreshes, (std::vector<int>{1, 0}));  // items that do not exist are ignored
     XListBox_RefreshData(box);

@@ -1,7 +1,10 @@
 // List boxes and lists of the toolkit stand-in. Their items live in adapters:
 // a view without its adapter takes no items. Both keep the item template
 // they were given, their item heights, the selected item and the refreshes
-// the plug-in asked for.
+// the plug-in asked for. A drawn item's template objects are shape texts: a
+// list box's are the template's texts (each shows the column its "column"
+// attribute names, 0 without one), a list row's one per cell, with the
+// identifier column + 1.
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -27,9 +30,94 @@ void setItemHeights(ItemView* view, int height, int selectedHeight) {
 
 bool inRange(int index, size_t count) { return index >= 0 && size_t(index) < count; }
 
+// An item's template objects go; the next drawing makes them again.
+void forgetShown(ItemView& view, int item) {
+    auto found = view.shown.find(item);
+    if (found == view.shown.end()) return;
+    for (auto& [id, object] : found->second.objects) destroyElement(object);
+    view.shown.erase(found);
+}
+
+void forgetAllShown(ItemView& view) {
+    while (!view.shown.empty()) forgetShown(view, view.shown.begin()->first);
+}
+
 // A refresh of an item that does not exist is ignored.
 void refreshItem(ItemView* view, int item, size_t count) {
-    if (view && inRange(item, count)) view->itemRefreshes.push_back(item);
+    if (!view || !inRange(item, count)) return;
+    view->itemRefreshes.push_back(item);
+    forgetShown(*view, item);
+}
+
+HXCGUI makeShapeText(const WString& text) {
+    Element* shape = makeElement<Element>(XC_SHAPE_TEXT, 0, 0, 0, 0, nullptr);
+    shape->text = text;
+    return shape->handle;
+}
+
+// The template's texts: identifier and column shown.
+std::vector<std::pair<int, int>> templateTexts(const WString& file) {
+    std::vector<std::pair<int, int>> texts;
+    pugi::xml_document document;
+    if (file.empty() || !readXmlFile(file.c_str(), document)) return texts;
+    for (pugi::xml_node text : document.child("template").child("item").children("text"))
+        texts.push_back({text.attribute("id").as_int(), text.attribute("column").as_int(0)});
+    return texts;
+}
+
+RECT itemRect(const ItemView& view, int index, int top) {
+    int height = view.itemHeight > 0 ? view.itemHeight : 20;
+    return {0, top + index * height, view.rect.right - view.rect.left, top + (index + 1) * height};
+}
+
+int itemState(const ItemView& view, int index) {
+    return index == view.selected ? XC_LIST_ITEM_STATE_SELECT : XC_LIST_ITEM_STATE_LEAVE;
+}
+
+void drawListBoxItems(ListBox& box) {
+    if (box.comboBox) return;  // its combo box's items show there
+    auto texts = templateTexts(box.itemTemplate);
+    for (int i = 0; i < int(box.items.size()); ++i) {
+        if (box.shown.count(i)) continue;
+        ItemView::Shown& shown = box.shown[i];
+        for (auto [id, column] : texts) shown.objects.push_back({id, makeShapeText(box.items[size_t(i)].text(column))});
+        XCListBoxItem record{i, itemState(box, i), itemRect(box, i, 0)};
+        raiseEvent(box.handle, XE_LISTBOX_TEMP_CREATE_END, nullptr, &record);
+        if (!listBoxOf(box.handle)) return;
+    }
+}
+
+void drawListRows(List& list) {
+    int header = list.headerHeight;
+    for (int i = 0; i < int(list.rows.size()); ++i) {
+        if (list.shown.count(i)) continue;
+        ItemView::Shown& shown = list.shown[i];
+        for (size_t column = 0; column < list.columns.size(); ++column)
+            shown.objects.push_back({int(column) + 1, makeShapeText(list.rows[size_t(i)][column])});
+        XCListItem record{i, itemState(list, i), itemRect(list, i, header)};
+        raiseEvent(list.handle, XE_LIST_TEMP_CREATE_END, nullptr, &record);
+        if (!listOf(list.handle)) return;
+    }
+    for (int i = 0; i < int(list.rows.size()); ++i) {
+        XCListItem record{i, itemState(list, i), itemRect(list, i, header)};
+        std::vector<Drawn> drawn = drawThrough(list.handle, XE_LIST_DRAWITEM, &record);
+        if (!listOf(list.handle)) return;
+        list.shown[i].drawn = std::move(drawn);
+    }
+}
+
+HXCGUI templateObject(const ItemView* view, int item, int id) {
+    if (!view) return nullptr;
+    auto found = view->shown.find(item);
+    if (found == view->shown.end()) return nullptr;
+    for (auto& [objectId, object] : found->second.objects)
+        if (objectId == id) return object;
+    return nullptr;
+}
+
+ListBox::Item* listBoxItem(HELE listBox, int item) {
+    ListBox* box = listBoxOf(listBox);
+    return box && inRange(item, box->items.size()) ? &box->items[size_t(item)] : nullptr;
 }
 
 bool selectRow(List* list, int row) {
@@ -43,6 +131,19 @@ bool selectRow(List* list, int row) {
 TOOLKIT_API bool userSelectListRow(HELE list, int row) {
     List* l = listOf(list);
     return l && l->enabled && selectRow(l, row);
+}
+
+TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->enabled || !inRange(item, box->items.size())) return false;
+    box->selected = item;
+    raiseEvent(listBox, XE_LISTBOX_SELECT, nullptr, item);
+    return true;
+}
+
+void drawItems(ItemView& view) {
+    if (auto* box = dynamic_cast<ListBox*>(&view)) drawListBoxItems(*box);
+    if (auto* list = dynamic_cast<List*>(&view)) drawListRows(*list);
 }
 
 }  // namespace trvsim::xc
@@ -70,17 +171,61 @@ TOOLKIT_API HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
     ListBox* box = listBoxOf(listBox);
     if (!box) return nullptr;
     box->adapter = true;
+    forgetAllShown(*box);
     box->items.clear();
     box->selected = -1;
     return listBox;
 }
 
-// The index of the new item; -1 without an adapter.
+// The index of the new item, with the text in column 0; -1 without an adapter.
 TOOLKIT_API int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
     ListBox* box = listBoxOf(listBox);
     if (!box || !box->adapter) return -1;
-    box->items.push_back(textOf(text));
+    box->items.push_back({{{0, textOf(text)}}, nullptr, {}});
     return int(box->items.size()) - 1;
+}
+
+// The index of the new item, with the image in column 0; -1 without an adapter.
+TOOLKIT_API int WINAPI XListBox_AddItemImage(HELE listBox, HIMAGE image) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->adapter) return -1;
+    box->items.push_back({{}, image, {}});
+    return int(box->items.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListBox_SetItemText(HELE listBox, int item, int column, const WCHAR* text) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i || column < 0) return FALSE;
+    i->texts[column] = textOf(text);
+    forgetShown(*listBoxOf(listBox), item);
+    return TRUE;
+}
+
+// The text stays valid until the item changes; null for a missing item.
+TOOLKIT_API const WCHAR* WINAPI XListBox_GetItemText(HELE listBox, int item, int column) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i) return nullptr;
+    auto found = i->texts.find(column);
+    static const WCHAR none[1] = {0};
+    return found == i->texts.end() ? none : found->second.c_str();
+}
+
+// The image of the template element of that name.
+TOOLKIT_API BOOL WINAPI XListBox_SetItemImageEx(HELE listBox, int item, const WCHAR* name, HIMAGE image) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i || !name) return FALSE;
+    i->images[textOf(name)] = image;
+    return TRUE;
+}
+
+TOOLKIT_API int WINAPI XListBox_GetCount_AD(HELE listBox) {
+    ListBox* box = listBoxOf(listBox);
+    return box ? int(box->items.size()) : 0;
+}
+
+// A drawn item's template object with that identifier; null otherwise.
+TOOLKIT_API HXCGUI WINAPI XListBox_GetTemplateObject(HELE listBox, int item, int id) {
+    return templateObject(listBoxOf(listBox), item, id);
 }
 
 TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
@@ -88,11 +233,15 @@ TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
 }
 
 TOOLKIT_API void WINAPI XListBox_RefreshData(HELE listBox) {
-    if (ListBox* box = listBoxOf(listBox)) ++box->dataRefreshes;
+    if (ListBox* box = listBoxOf(listBox)) {
+        ++box->dataRefreshes;
+        forgetAllShown(*box);
+    }
 }
 
 TOOLKIT_API void WINAPI XListBox_DeleteItemAll(HELE listBox) {
     if (ListBox* box = listBoxOf(listBox)) {
+        forgetAllShown(*box);
         box->items.clear();
         box->selected = -1;
     }
@@ -131,6 +280,7 @@ TOOLKIT_API HXCGUI WINAPI XList_CreateAdapter(HELE list) {
     List* l = listOf(list);
     if (!l) return nullptr;
     l->adapter = true;
+    forgetAllShown(*l);
     l->rows.clear();
     l->selected = -1;
     return list;
@@ -161,7 +311,20 @@ TOOLKIT_API BOOL WINAPI XList_SetItemText(HELE list, int item, int column, const
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return FALSE;
     l->rows[size_t(item)][size_t(column)] = textOf(text);
+    forgetShown(*l, item);
     return TRUE;
+}
+
+// The text stays valid until the row changes; null for a missing cell.
+TOOLKIT_API const WCHAR* WINAPI XList_GetItemText(HELE list, int item, int column) {
+    List* l = listOf(list);
+    if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return nullptr;
+    return l->rows[size_t(item)][size_t(column)].c_str();
+}
+
+// A drawn row's template object with that identifier in that column; null otherwise.
+TOOLKIT_API HXCGUI WINAPI XList_GetTemplateObject(HELE list, int item, int column, int id) {
+    return id == column + 1 ? templateObject(listOf(list), item, id) : nullptr;
 }
 
 TOOLKIT_API void WINAPI XList_RefreshItem(HELE list, int item) {
@@ -169,13 +332,17 @@ TOOLKIT_API void WINAPI XList_RefreshItem(HELE list, int item) {
 }
 
 TOOLKIT_API void WINAPI XList_RefreshData(HELE list) {
-    if (List* l = listOf(list)) ++l->dataRefreshes;
+    if (List* l = listOf(list)) {
+        ++l->dataRefreshes;
+        forgetAllShown(*l);
+    }
 }
 
 // Later rows move up; the selection moves with its row, or goes with it.
 TOOLKIT_API BOOL WINAPI XList_DeleteItem(HELE list, int item) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size())) return FALSE;
+    forgetAllShown(*l);  // the rows below move up
     l->rows.erase(l->rows.begin() + item);
     if (l->selected == item)
         l->selected = -1;
@@ -186,6 +353,7 @@ TOOLKIT_API BOOL WINAPI XList_DeleteItem(HELE list, int item) {
 
 TOOLKIT_API void WINAPI XList_DeleteItemAll(HELE list) {
     if (List* l = listOf(list)) {
+        forgetAllShown(*l);
         l->rows.clear();
         l->selected = -1;
     }
