@@ -36,11 +36,9 @@ struct Context {
     std::vector<SimIde::StackFrame> breakFrames;
 };
 
-// Lets the IDE's UI thread take what is waiting for it, then serves it until
-// the plug-in's background work (a variable walk) has ended, so that what
-// follows sees its result.
+// Serves the IDE's UI thread until the plug-in's background work (a
+// variable walk) has ended, so that what follows sees its result.
 void settle(Context& c) {
-    pumpMessages(0);
     if (!waitForThreads(10000, c.lastingThreads)) c.errors << "tarvolin-sim: the plug-in's background work did not end\n";
 }
 
@@ -732,11 +730,14 @@ bool menu(Context&, const Arguments& a) {
     return false;
 }
 
-// "stack choose N": the user clicks frame N (from 0) of the call stack pane.
+// "stack choose N": the user clicks frame N (from 0) of the call stack pane;
+// then the IDE takes what the plug-in posted it.
 bool stack(Context&, const Arguments& a) {
     long long index;
     if (a.words.size() != 2 || a.words[0] != "choose" || !number(a.words[1], index)) return false;
-    return xc::userSelectListBoxItem(xc::elementNamed(ascii("stackListBox")), int(index));
+    if (!xc::userSelectListBoxItem(xc::elementNamed(ascii("stackListBox")), int(index))) return false;
+    pumpMessages(0);
+    return true;
 }
 
 const std::vector<std::pair<std::string, Command>>& commands() {
