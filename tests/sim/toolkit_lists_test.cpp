@@ -251,3 +251,59 @@ TEST_F(ToolkitViews, PaddingReadsBackAndDragBordersBindOnlyLiveElements) {
     EXPECT_EQ(e.dragBound, right);
     EXPECT_EQ(e.dragBoundSpace, 5);
 }
+
+// What the item events of the test below saw: the item, and the text of its
+// template object asked for.
+std::vector<std::pair<int, std::u16string>> itemsMade;
+int CALLBACK onListBoxItemMade(HELE box, XCListBoxItem* item, BOOL*) {
+    auto* text = xc::elementOf(XListBox_GetTemplateObject(box, item->index, 7));
+    itemsMade.push_back({item->index, text ? text->text : u"-"});
+    return 0;
+}
+int CALLBACK onListRowMade(HELE list, XCListItem* item, BOOL*) {
+    auto* wrongId = XList_GetTemplateObject(list, item->index, 1, 1);
+    auto* text = xc::elementOf(XList_GetTemplateObject(list, item->index, 1, 2));
+    itemsMade.push_back({item->index, wrongId ? u"wrong id" : text ? text->text : u"-"});
+    return 0;
+}
+int CALLBACK onListRowDrawn(HELE, HDRAW draw, XCListItem* item, BOOL*) {
+    XDraw_SetBrushColor(draw, item->state == XC_LIST_ITEM_STATE_SELECT ? RGB(1, 1, 1) : RGB(2, 2, 2), 255);
+    XDraw_FillRect(draw, &item->rect);
+    return 0;
+}
+
+TEST_F(ToolkitViews, DrawnItemsGetTheirTemplateObjectsOnceUntilTheyChange) {
+    itemsMade.clear();
+    writeHostFile(folder + "/item.xml",
+                  "<template><item height=\"20\"><image id=\"1\" name=\"icon\"/><text id=\"7\" column=\"1\"/></item></template>");
+    HELE box = load("<listbox/>");
+    XListBox_SetItemTemplateXML(box, u"item.xml");
+    XListBox_CreateAdapter(box);
+    XEle_RegEventC1(box, XE_LISTBOX_TEMP_CREATE_END, reinterpret_cast<void*>(&onListBoxItemMade));
+    EXPECT_EQ(XListBox_AddItemImage(box, nullptr), 0);
+    XListBox_SetItemText(box, 0, 1, u"frame");
+    EXPECT_EQ(XListBox_GetTemplateObject(box, 0, 7), nullptr);  // not drawn yet
+    XEle_RedrawEle(box, TRUE);
+    XEle_RedrawEle(box, TRUE);
+    XListBox_SetItemText(box, 0, 1, u"again");
+    XEle_RedrawEle(box, TRUE);
+    using Made = std::vector<std::pair<int, std::u16string>>;
+    EXPECT_EQ(itemsMade, (Made{{0, u"frame"}, {0, u"again"}}));
+
+    itemsMade.clear();
+    HELE list = loadList(2, {u"a", u"b"});
+    XList_SetItemText(list, 1, 1, u"b1");
+    XEle_RegEventC1(list, XE_LIST_TEMP_CREATE_END, reinterpret_cast<void*>(&onListRowMade));
+    XEle_RegEventC1(list, XE_LIST_DRAWITEM, reinterpret_cast<void*>(&onListRowDrawn));
+    XList_SetItemHeightDefault(list, 18, 18);
+    listState(list).selected = 1;
+    XEle_RedrawEle(list, TRUE);
+    EXPECT_EQ(itemsMade, (Made{{0, u""}, {1, u"b1"}}));
+    const auto& drawn = listState(list).shown.at(1).drawn;
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].colour, RGB(1, 1, 1));
+    EXPECT_EQ(drawn[0].points[0].y, 18);  // the second row, below a header of no height
+    XList_DeleteItem(list, 0);  // the rows below move up and are made again
+    XEle_RedrawEle(list, TRUE);
+    EXPECT_EQ(itemsMade.back(), (std::pair<int, std::u16string>{0, u"b1"}));
+}
