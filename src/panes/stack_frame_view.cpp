@@ -88,10 +88,12 @@ std::string listItemText(HELE list, int row, int column) {
 int CALLBACK onFrameChosen(HELE box, int index, BOOL*) {
     if (index == -1) return 0;
     for (int i = 0; i < XListBox_GetCount_AD(box); ++i)
-        XListBox_SetItemImageEx(box, i, toToolkitText("icon").c_str(), themeImage(i == index ? enabledIcon : disabledIcon));
+        XListBox_SetItemImageEx(box, i, toToolkitText("icon").c_str(),
+                                themeImage(i == index ? enabledIcon : disabledIcon));
 
     const WCHAR* handleText = XListBox_GetItemText(box, index, frameHandleColumn);
-    auto host = reinterpret_cast<HTREEITEM>(INT_PTR(handleText ? std::strtoll(fromToolkitText(handleText).c_str(), nullptr, 10) : 0));
+    INT_PTR handle = handleText ? INT_PTR(std::strtoll(fromToolkitText(handleText).c_str(), nullptr, 10)) : 0;
+    auto host = reinterpret_cast<HTREEITEM>(handle);
     HWND tree = ideWindows->callStackTree();
     RECT rect{};
     std::memcpy(&rect, &host, sizeof host);  // TVM_GETITEMRECT takes the item in the rectangle
