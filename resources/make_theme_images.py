@@ -87,6 +87,13 @@ def ring(colour):
     return pixel
 
 
+def disc(colour):
+    """An enabled breakpoint: a filled circle, 16 x 16."""
+    def pixel(x, y):
+        return colour + (255 if math.hypot(x - 8, y - 8) <= 5.8 else 0,)
+    return pixel
+
+
 def bolt(colour):
     """An event: a lightning bolt, 16 x 16."""
     points = [(9, 1), (3, 9), (7.5, 9), (6, 15), (13, 6.5), (8.5, 6.5), (10.5, 1)]
@@ -108,4 +115,5 @@ if __name__ == "__main__":
     write_png(os.path.join(ROOT, "panes", "CollapseRgn_xWhite.png"), 16, 16,
               expand_mark([(11, 5), (11, 11), (5, 11)], True, WHITE))
     write_png(os.path.join(ROOT, "panes", "BreakpointDisable_16x.png"), 16, 16, ring(RED))
+    write_png(os.path.join(ROOT, "panes", "BreakpointEnable_16x.png"), 16, 16, disc(RED))
     write_png(os.path.join(ROOT, "selectors", "Event_left_16x.png"), 16, 16, bolt((232, 166, 36)))

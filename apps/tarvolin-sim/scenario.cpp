@@ -1,5 +1,6 @@
 #include "scenario.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <functional>
@@ -28,7 +29,18 @@ struct Context {
     std::ostream& out;
     std::ostream& errors;
     HWND notepad = nullptr;
+    // The plug-in's threads that run for good (its project watcher), counted
+    // after its start and after its close; any other is background work.
+    int lastingThreads = 0;
+    // The debugging stop being described by "host break" lines.
+    std::vector<SimIde::StackFrame> breakFrames;
 };
+
+// Serves the IDE's UI thread until the plug-in's background work (a
+// variable walk) has ended, so that what follows sees its result.
+void settle(Context& c) {
+    if (!waitForThreads(10000, c.lastingThreads)) c.errors << "tarvolin-sim: the plug-in's background work did not end\n";
+}
 
 // One command: its words after the name, the rest of the line as text.
 struct Arguments {
@@ -55,6 +67,7 @@ bool start(Context& c, const Arguments& a) {
         return false;
     }
     c.ide.start();
+    c.lastingThreads = runningThreadCount();
     return true;
 }
 
@@ -71,6 +84,7 @@ bool close(Context& c, const Arguments& a) {
     if (a.words.size() > 1 || (a.words.size() == 1 && (!number(a.words[0], code) || (code != 6 && code != 17))))
         return false;
     c.ide.notify(INT(code), 0, 0);
+    c.lastingThreads = runningThreadCount();
     return true;
 }
 
@@ -81,13 +95,18 @@ bool title(Context& c, const Arguments& a) {
 
 bool snapshot(Context& c, const Arguments& a) {
     if (!a.words.empty()) return false;
+    settle(c);
     Snapshot taken = takeSnapshot(c.ide);
     c.out << (c.format == SnapshotFormat::Json ? renderJson(taken) : renderText(taken));
     return true;
 }
 
 // A relative path is taken against the current directory.
-bool picture(Context& c, const Arguments& a) { return !a.rest.empty() && writePictureFile(a.rest, c.errors); }
+bool picture(Context& c, const Arguments& a) {
+    if (a.rest.empty()) return false;
+    settle(c);
+    return writePictureFile(a.rest, c.errors);
+}
 
 bool notepad(Context& c, const Arguments& a) {
     if (a.words.empty()) return false;
@@ -371,7 +390,40 @@ bool hostTree(Context& c, const Arguments& a) {
     return action == "delete" ? c.ide.deleteTreeItem(tree, item) : c.ide.expandTreeItem(tree, item, action == "expand");
 }
 
+// "host break frame TEXT", "host break variable CATEGORY | NAME | VALUE |
+// TYPE" (for the last frame), "host break show", "host break resume".
+bool hostBreak(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;  // w[0] is "break"
+    if (w.size() == 2 && w[1] == "show") {
+        c.ide.showBreak(c.breakFrames);
+        c.breakFrames.clear();
+        return true;
+    }
+    if (w.size() == 2 && w[1] == "resume") {
+        c.ide.resumeFromBreak();
+        return true;
+    }
+    std::string text = utf8ToGbk(textAfterWords(a.rest, 2));
+    if (w.size() >= 3 && w[1] == "frame") {
+        c.breakFrames.push_back({text, {}});
+        return true;
+    }
+    if (w.size() < 3 || w[1] != "variable" || c.breakFrames.empty()) return false;
+    std::vector<std::string> fields;
+    const std::string separator = " | ";
+    size_t start = 0;
+    for (size_t at; (at = text.find(separator, start)) != std::string::npos; start = at + separator.size())
+        fields.push_back(text.substr(start, at - start));
+    fields.push_back(text.substr(start));
+    const auto& categories = SimIde::variableCategories();
+    auto category = std::find(categories.begin(), categories.end(), fields[0]);
+    if (fields.size() != 4 || category == categories.end()) return false;
+    c.breakFrames.back().variables.push_back({int(category - categories.begin()), fields[1], fields[2], fields[3]});
+    return true;
+}
+
 bool host(Context& c, const Arguments& a) {
+    if (a.words.size() >= 2 && a.words[0] == "break") return hostBreak(c, a);
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
     if (a.words.size() >= 3 && a.words[0] == "page") return hostPage(c, a);
     if (a.words.size() == 2 && a.words[0] == "switch-bar" && (a.words[1] == "show" || a.words[1] == "hide")) {
@@ -678,13 +730,23 @@ bool menu(Context&, const Arguments& a) {
     return false;
 }
 
+// "stack choose N": the user clicks frame N (from 0) of the call stack pane;
+// then the IDE takes what the plug-in posted it.
+bool stack(Context&, const Arguments& a) {
+    long long index;
+    if (a.words.size() != 2 || a.words[0] != "choose" || !number(a.words[1], index)) return false;
+    if (!xc::userSelectListBoxItem(xc::elementNamed(ascii("stackListBox")), int(index))) return false;
+    pumpMessages(0);
+    return true;
+}
+
 const std::vector<std::pair<std::string, Command>>& commands() {
     static const std::vector<std::pair<std::string, Command>> table = {
         {"start", start}, {"notify", notify},   {"close", close}, {"title", title},
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
-        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo},
+        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack},
     };
     return table;
 }
@@ -711,7 +773,7 @@ bool writePictureFile(const std::string& path, std::ostream& errors) {
 
 int playScenario(SimIde& ide, const std::string& scenarioUtf8, SnapshotFormat format, std::ostream& out,
                  std::ostream& errors) {
-    Context context{ide, format, out, errors};
+    Context context{ide, format, out, errors, nullptr, 0, {}};
     std::istringstream lines(scenarioUtf8);
     int lineNumber = 0;
     int result = 0;

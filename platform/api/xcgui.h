@@ -128,6 +128,17 @@ struct XCListItem {
 // Tree item identifiers of XTree_InsertItem*: no item (also the parent of
 // the top items' place) and the place after the last child.
 enum XCTreeItemId { XC_ID_ERROR = -1, XC_ID_ROOT = 0, XC_ID_LAST = -3 };
+// States of a list or list box item being drawn.
+enum XCListItemState { XC_LIST_ITEM_STATE_LEAVE = 0, XC_LIST_ITEM_STATE_STAY = 1, XC_LIST_ITEM_STATE_SELECT = 2 };
+
+// A list box item whose template objects were just made (event
+// XE_LISTBOX_TEMPLATE_MADE): its index, state and rectangle in the list box.
+struct XCListBoxItem {
+    int index;
+    int state;
+    RECT rect;
+};
+
 // Text alignment of XDraw_SetTextAlign, or-ed together.
 enum XCTextAlign { XC_TEXT_ALIGN_LEFT = 0, XC_TEXT_ALIGN_RIGHT = 2, XC_TEXT_ALIGN_VCENTER = 4 };
 
@@ -159,6 +170,8 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_LISTBOX_TEMPLATE_MADE = 82,   // int (XCListBoxItem* item, BOOL* handled); the item's template objects are made
+    XE_LISTBOX_SELECT = 86,          // int (int item, BOOL* handled); -1: none
     XE_LIST_TEMPLATE_MADE = 102,     // int (XCListItem* item, BOOL* handled); the row's template objects are made
     XE_LIST_DRAW_ITEM = 105,         // int (HDRAW draw, XCListItem* item, BOOL* handled); before the cell's template
     XE_LIST_HEADER_DRAW_ITEM = 107,  // int (HDRAW draw, XCListHeaderItem* item, BOOL* handled); handled: drawn

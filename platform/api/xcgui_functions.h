@@ -144,6 +144,7 @@ TRV_XCGUI_FUNCTION(void, XLayout_SetAlignV, (HELE layout, int align), (layout, a
 TRV_XCGUI_FUNCTION(HXCGUI, XShapeText_Create, (int x, int y, int width, int height, const WCHAR* text, HXCGUI parent),
                    (x, y, width, height, text, parent))
 TRV_XCGUI_FUNCTION(void, XShapeText_SetTextColor, (HXCGUI shape, COLORREF colour, BYTE alpha), (shape, colour, alpha))
+TRV_XCGUI_FUNCTION(void, XShapeText_SetFont, (HXCGUI shape, HFONTX font), (shape, font))
 
 // Buttons, tool bars, tab bars, edits and combo boxes.
 TRV_XCGUI_FUNCTION(HELE, XBtn_Create, (int x, int y, int width, int height, const WCHAR* text, HXCGUI parent),
@@ -238,6 +239,14 @@ TRV_XCGUI_FUNCTION(void, XListBox_SetItemHeightDefault, (HELE listBox, int heigh
 TRV_XCGUI_FUNCTION(void, XListBox_EnableMultiSel, (HELE listBox, BOOL enable), (listBox, enable))
 TRV_XCGUI_FUNCTION(HXCGUI, XListBox_CreateAdapter, (HELE listBox), (listBox))
 TRV_XCGUI_FUNCTION(int, XListBox_AddItemText, (HELE listBox, const WCHAR* text), (listBox, text))
+TRV_XCGUI_FUNCTION(int, XListBox_AddItemImage, (HELE listBox, HIMAGE image), (listBox, image))
+TRV_XCGUI_FUNCTION(BOOL, XListBox_SetItemText, (HELE listBox, int item, int column, const WCHAR* text),
+                   (listBox, item, column, text))
+TRV_XCGUI_FUNCTION(const WCHAR*, XListBox_GetItemText, (HELE listBox, int item, int column), (listBox, item, column))
+TRV_XCGUI_FUNCTION(BOOL, XListBox_SetItemImageEx, (HELE listBox, int item, const WCHAR* name, HIMAGE image),
+                   (listBox, item, name, image))
+TRV_XCGUI_FUNCTION(int, XListBox_GetCount_AD, (HELE listBox), (listBox))
+TRV_XCGUI_FUNCTION(HXCGUI, XListBox_GetTemplateObject, (HELE listBox, int item, int id), (listBox, item, id))
 TRV_XCGUI_FUNCTION(void, XListBox_RefreshItem, (HELE listBox, int item), (listBox, item))
 TRV_XCGUI_FUNCTION(void, XListBox_RefreshData, (HELE listBox), (listBox))
 TRV_XCGUI_FUNCTION(void, XListBox_DeleteItemAll, (HELE listBox), (listBox))
@@ -255,6 +264,8 @@ TRV_XCGUI_FUNCTION(int, XList_AddColumnText, (HELE list, int width, const WCHAR*
 TRV_XCGUI_FUNCTION(int, XList_AddItemText, (HELE list, const WCHAR* text), (list, text))
 TRV_XCGUI_FUNCTION(BOOL, XList_SetItemText, (HELE list, int item, int column, const WCHAR* text),
                    (list, item, column, text))
+TRV_XCGUI_FUNCTION(const WCHAR*, XList_GetItemText, (HELE list, int item, int column), (list, item, column))
+TRV_XCGUI_FUNCTION(HXCGUI, XList_GetTemplateObject, (HELE list, int item, int column, int id), (list, item, column, id))
 TRV_XCGUI_FUNCTION(void, XList_RefreshItem, (HELE list, int item), (list, item))
 TRV_XCGUI_FUNCTION(void, XList_RefreshData, (HELE list), (list))
 TRV_XCGUI_FUNCTION(BOOL, XList_DeleteItem, (HELE list, int item), (list, item))
@@ -265,8 +276,6 @@ TRV_XCGUI_FUNCTION(void, XList_SetRowSpace, (HELE list, int space), (list, space
 TRV_XCGUI_FUNCTION(HELE, XList_GetHeaderHELE, (HELE list), (list))
 TRV_XCGUI_FUNCTION(BOOL, XList_SetItemData, (HELE list, int item, int column, INT_PTR data), (list, item, column, data))
 TRV_XCGUI_FUNCTION(INT_PTR, XList_GetItemData, (HELE list, int item, int column), (list, item, column))
-TRV_XCGUI_FUNCTION(HXCGUI, XList_GetTemplateObject, (HELE list, int item, int column, int itemId),
-                   (list, item, column, itemId))
 
 // Trees: items by identifier; values by template column (index or name).
 TRV_XCGUI_FUNCTION(BOOL, XTree_SetItemTemplateXML, (HELE tree, const WCHAR* fileName), (tree, fileName))

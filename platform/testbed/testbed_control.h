@@ -40,9 +40,11 @@ TESTBED_API std::string utf16ToGbk(const WString& text);
 // starts, the message boxes it shows, the command lines it runs, the window
 // classes it registers. The simulated platform sees these for every module.
 TESTBED_API void observeModule(HMODULE module);
-// Pumps the calling thread's messages until every thread an observed module
-// started has ended or the time is up; true when none is left.
-TESTBED_API bool waitForThreads(DWORD milliseconds);
+// Pumps the calling thread's messages until no more than `left` of the
+// threads an observed module started run, or the time is up; true when so.
+TESTBED_API bool waitForThreads(DWORD milliseconds, int left = 0);
+// The threads observed modules started that still run.
+TESTBED_API int runningThreadCount();
 // Pumps the calling thread's messages for the given time.
 TESTBED_API void pumpMessages(DWORD milliseconds);
 // Destroys every window of the calling thread and forgets the window classes

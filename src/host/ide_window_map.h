@@ -22,6 +22,7 @@ enum HostControlId : int {
     OutputEditId = 1011,
     ProjectTreeId = 1019,
     VariableTreeId = 1109,  // also the completion popup's tree
+    CallStackTreeId = 1224,
     WatchListId = 1187,
     SearchList1Id = 1182,
     SearchList2Id = 1183,

@@ -14,7 +14,9 @@
 #include "../panes/host_text.h"
 #include "../panes/output_panes.h"
 #include "../panes/project_tree_view.h"
+#include "../panes/pumped_wait.h"
 #include "../panes/search_results.h"
+#include "../panes/stack_frame_view.h"
 #include "../panes/watch_list_view.h"
 #include "../shell/main_frame.h"
 #include "carried_files.h"
@@ -38,6 +40,7 @@ const std::vector<void (*)()> shellBuilders = {
     installHostInterception,
     buildOutputPanes,
     buildNavigationBar,
+    buildStackFrameView,
     buildWatchListView,
     buildSearchResultViews,
     buildPropertyPane,
@@ -59,20 +62,6 @@ INT_PTR CALLBACK updateProjectNameOnUi(INT_PTR closed) {
     return 0;
 }
 
-// Serves the calling thread's messages. A WM_QUIT met is not served but kept
-// in `quit`, for the caller to post again.
-void pumpOwnMessages(MSG& quit) {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        if (message.message == WM_QUIT) {
-            quit = message;
-            continue;
-        }
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    }
-}
-
 // Looks at the host's title once a second until the host closes (`stop`
 // wakes it then), and hands a changed project to the UI thread.
 void watchProject(HANDLE stop) {
@@ -89,8 +78,8 @@ void watchProject(HANDLE stop) {
         due.QuadPart = -10000000LL;  // one second
         SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE);
         while (MsgWaitForMultipleObjects(2, wakes, FALSE, INFINITE, QS_ALLINPUT) == WAIT_OBJECT_0 + 2)
-            pumpOwnMessages(quit);
-        pumpOwnMessages(quit);
+            dispatchPendingMessages(&quit);
+        dispatchPendingMessages(&quit);
     }
     CloseHandle(timer);
     lastProjectPath.clear();
@@ -129,7 +118,7 @@ void stopProjectWatcher() {
     SetEvent(watcherStop);
     MSG quit{};
     while (MsgWaitForMultipleObjects(1, &watcherThread, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        pumpOwnMessages(quit);
+        dispatchPendingMessages(&quit);
     if (quit.message == WM_QUIT) PostQuitMessage(int(quit.wParam));
     CloseHandle(watcherThread);
     CloseHandle(watcherStop);
@@ -228,6 +217,7 @@ INT_PTR startShell(INT_PTR hostNotifyFunction) {
 INT_PTR restoreHost() {
     hostClosing = 1;
     stopProjectWatcher();  // ended before anything it uses goes
+    stopFrameVariableWalk();
     HWND main = hostMainWindow();
     if (!XC_IsHWINDOW(ShellFrame) || reinterpret_cast<INT_PTR>(main) <= 0) return 0;
 

@@ -23,6 +23,7 @@
 #include "output_panes.h"
 #include "project_tree_view.h"
 #include "search_results.h"
+#include "stack_frame_view.h"
 #include "shell/main_frame.h"
 #include "watch_list_view.h"
 
@@ -267,6 +268,30 @@ bool outputEditChanged(const HostCall& c, LRESULT&) {
     return false;
 }
 
+// Rule 9: the frame list follows the host's call-stack tree.
+void copyStackFrame(const TreeInsertion& inserted) { onStackFrameInserted(inserted.text, inserted.item); }
+
+bool callStackChanged(const HostCall& c, LRESULT& result) {
+    if (c.message == TVM_INSERTITEMA) {
+        result = captureTreeInsertion(c.window, c.wParam, c.lParam, copyStackFrame);
+        return true;
+    }
+    clearStackFrames();
+    return false;
+}
+
+// Rule 10: every item the host puts into its variable tree starts a walk on
+// a thread of its own, so that the host's insertion is never held up.
+bool variableTreeChanged(const HostCall& c, LRESULT& result) {
+    if (c.message == TVM_INSERTITEMA) {
+        result = passOn(c);
+        startFrameVariableRefresh(reinterpret_cast<HTREEITEM>(result));
+        return true;
+    }
+    onVariableTreeDeleted(reinterpret_cast<HTREEITEM>(c.lParam));
+    return false;
+}
+
 // Rule 11: the watch pane follows the host's watch list. A record's text is
 // read only where its mask says it holds one. Any record counts: in a 32-bit
 // process an address may lie above 2 GB, where lParam is negative.
@@ -343,6 +368,10 @@ constexpr Rule rules[] = {
     /* 6 */ {{TVM_SETIMAGELIST}, VariableTreeId, nullptr, completionTreeGetsImages},
     /* 7 */ {{TCM_SETCURSEL}, WorkspaceId, [] { return GetParent(ideWindows->outputEdit()); }, outputTabSelected},
     /* 8 */ {{EM_REPLACESEL, EM_SETSEL}, OutputEditId, [] { return ideWindows->outputEdit(); }, outputEditChanged},
+    /* 9 */ {{TVM_INSERTITEMA, TVM_DELETEITEM}, CallStackTreeId, [] { return ideWindows->callStackTree(); },
+             callStackChanged},
+    /* 10 */ {{TVM_INSERTITEMA, TVM_DELETEITEM}, VariableTreeId, [] { return ideWindows->variableTree(); },
+              variableTreeChanged},
     /* 11 */ {{LVM_INSERTITEMA, LVM_SETITEMA, LVM_DELETEALLITEMS, LVM_DELETEITEM}, WatchListId,
               [] { return ideWindows->watchList(); }, watchListChanged},
     /* 12 */ {{LB_ADDSTRING, LB_RESETCONTENT}, SearchList1Id, [] { return ideWindows->searchList1(); },

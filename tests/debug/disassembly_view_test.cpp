@@ -99,7 +99,7 @@ TEST_F(DisassemblyViewTest, ListingLinesBecomeRows) {
 // cell is filled with its item data, and the row's texts are light.
 TEST_F(DisassemblyViewTest, DrawingPaintsTheDarkLook) {
     showDisassembly("401000 | 8B FF | MOV EDI,EDI");
-    xc::drawList(xc::elementNamed(u"disassemblyList"));
+    XEle_RedrawEle(xc::elementNamed(u"disassemblyList"), TRUE);
     xc::List* list = view();
     ASSERT_EQ(list->headerDrawn.size(), 3u);
     const RECT headerRects[] = {{0, 0, 80, 20}, {80, 0, 280, 20}};
@@ -111,11 +111,11 @@ TEST_F(DisassemblyViewTest, DrawingPaintsTheDarkLook) {
         EXPECT_EQ(list->headerDrawn[i][0].points[1].y, headerRects[i].bottom);
     }
     EXPECT_TRUE(list->headerDrawn[2].empty());
-    ASSERT_EQ(list->cellDrawn.size(), 1u);
+    const std::vector<xc::Drawn>& cells = list->shown.at(0).drawn;  // one fill per cell, in column order
+    ASSERT_EQ(cells.size(), 3u);
     const COLORREF backgrounds[] = {RGB(45, 45, 48), RGB(45, 45, 48), RGB(37, 37, 38)};
     for (int c = 0; c < 3; ++c) {
-        ASSERT_EQ(list->cellDrawn[0][size_t(c)].size(), 1u);
-        EXPECT_EQ(list->cellDrawn[0][size_t(c)][0].colour, backgrounds[c]);
+        EXPECT_EQ(cells[size_t(c)].colour, backgrounds[c]);
         auto* shape = xc::elementOf(XList_GetTemplateObject(xc::elementNamed(u"disassemblyList"), 0, c, c + 1));
         ASSERT_NE(shape, nullptr);
         EXPECT_EQ(shape->textColour, RGB(240, 240, 240));

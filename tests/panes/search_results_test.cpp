@@ -12,7 +12,7 @@ protected:
     }
     static std::vector<std::string> lines(int list) {
         std::vector<std::string> texts;
-        for (const std::u16string& item : results(list)->items) texts.push_back(utf16ToGbk(item));
+        for (auto& item : results(list)->items) texts.push_back(utf16ToGbk(item.text(0)));
         return texts;
     }
 };

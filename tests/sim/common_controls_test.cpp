@@ -7,6 +7,9 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <cstring>
+#include <tuple>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -305,6 +308,46 @@ TEST_F(Controls, ADeletedCaretPassesToTheNextSiblingElseThePreviousElseTheParent
         }
         DestroyWindow(tree);
     }
+}
+
+// Items stand in rows of 16 pixels, a level 19 pixels further in; only an
+// item shown within the client area has a rectangle, and a double click on
+// an item's text tells the parent.
+TEST_F(Controls, TreeItemRectanglesAndDoubleClicks) {
+    HWND tree = make(WC_TREEVIEWA, 0, 40);  // two rows show
+    SampleTree t(tree);
+    SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(t.a));
+    auto rect = [&](HTREEITEM item, BOOL textOnly, RECT& out) {
+        std::memcpy(&out, &item, sizeof item);
+        return SendMessageA(tree, TVM_GETITEMRECT, textOnly, reinterpret_cast<LPARAM>(&out)) != 0;
+    };
+    struct Case {
+        HTREEITEM item;
+        BOOL textOnly;
+        bool shown;
+        RECT expected;
+    };
+    const Case cases[] = {
+        {t.a, TRUE, true, {19, 0, 29, 16}},    // "a": 1 byte
+        {t.a, FALSE, true, {0, 0, 200, 16}},   // the whole row
+        {t.a1, TRUE, true, {38, 16, 54, 32}},  // "a1", one level in
+        {t.a21, TRUE, false, {}},              // under the collapsed a2
+        {t.a2, TRUE, false, {}},               // third row, below the client area
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(textOf(tree, c.item) + (c.textOnly ? " text" : " row"));
+        RECT r{};
+        ASSERT_EQ(rect(c.item, c.textOnly, r), c.shown);
+        if (c.shown) {
+            EXPECT_EQ(std::make_tuple(r.left, r.top, r.right, r.bottom),
+                      std::make_tuple(c.expected.left, c.expected.top, c.expected.right, c.expected.bottom));
+        }
+    }
+    heard.clear();
+    SendMessageA(tree, WM_LBUTTONDBLCLK, 0, MAKELPARAM(100, 8));  // right of "a"
+    EXPECT_TRUE(heard.empty());
+    SendMessageA(tree, WM_LBUTTONDBLCLK, 0, MAKELPARAM(45, 24));  // on "a1"
+    EXPECT_EQ(heardCodes(), std::vector<UINT>{UINT(NM_DBLCLK)});
 }
 
 TEST_F(Controls, TreeExpansionNotifiesUntilTheItemWasExpandedOnce) {
@@ -976,7 +1019,7 @@ TEST_F(Controls, UnsimulatedMessagesStopTheProcess) {
         const char* says;
     };
     const Case cases[] = {
-        {WC_TREEVIEWA, TVM_GETITEMRECT, "SysTreeView32 control does not simulate message 0x1104"},
+        {WC_TREEVIEWA, TV_FIRST + 17, "SysTreeView32 control does not simulate message 0x1111"},
         {WC_TREEVIEWA, TVM_GETNEXTITEM, "SysTreeView32 control does not simulate visibility"},
         {WC_LISTVIEWA, LVM_FIRST + 25, "SysListView32 control does not simulate message 0x1019"},
         {WC_LISTVIEWA, WM_KEYDOWN, "SysListView32 control does not simulate keys that move"},

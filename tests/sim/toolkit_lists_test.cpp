@@ -32,6 +32,11 @@ protected:
 
     static xc::List& listState(HELE list) { return *xc::elementAs<xc::List>(list, XC_LIST); }
     static xc::ListBox& boxState(HELE box) { return *xc::elementAs<xc::ListBox>(box, XC_LISTBOX); }
+    static std::vector<std::u16string> boxTexts(HELE box) {
+        std::vector<std::u16string> texts;
+        for (auto& item : boxState(box).items) texts.push_back(item.text(0));
+        return texts;
+    }
 
     // A list with both adapters, `columns` columns and a row for each text.
     HELE loadList(int columns, const std::vector<std::u16string>& rows) {
@@ -59,7 +64,7 @@ TEST_F(ToolkitViews, ListBoxItemsNeedTheAdapter) {
     EXPECT_EQ(XListBox_CreateAdapter(box), box);
     EXPECT_EQ(XListBox_AddItemText(box, u"first"), 0);
     EXPECT_EQ(XListBox_AddItemText(box, u"second"), 1);
-    EXPECT_EQ(boxState(box).items, (std::vector<std::u16string>{u"first", u"second"}));
+    EXPECT_EQ(boxTexts(box), (std::vector<std::u16string>{u"first", u"second"}));
     for (int item : {1, 2, -1, 0}) XListBox_RefreshItem(box, item);
     EXPECT_EQ(boxState(box).itemRefreshes, (std::vector<int>{1, 0}));  // items that do not exist are ignored
     XListBox_RefreshData(box);
@@ -245,4 +250,63 @@ TEST_F(ToolkitViews, PaddingReadsBackAndDragBordersBindOnlyLiveElements) {
     EXPECT_EQ(e.dragBoundBorder, XC_DRAG_BORDER_RIGHT);
     EXPECT_EQ(e.dragBound, right);
     EXPECT_EQ(e.dragBoundSpace, 5);
+}
+
+// What the item events of the test below saw: the item, and the text of its
+// template object asked for.
+std::vector<std::pair<int, std::u16string>> itemsMade;
+int CALLBACK onListBoxItemMade(HELE box, XCListBoxItem* item, BOOL*) {
+    auto* text = xc::elementOf(XListBox_GetTemplateObject(box, item->index, 7));
+    itemsMade.push_back({item->index, text ? text->text : u"-"});
+    return 0;
+}
+int CALLBACK onListRowMade(HELE list, XCListItem* item, BOOL*) {
+    auto* wrongId = XList_GetTemplateObject(list, item->index, 1, 1);
+    auto* text = xc::elementOf(XList_GetTemplateObject(list, item->index, 1, 2));
+    itemsMade.push_back({item->index, wrongId ? u"wrong id" : text ? text->text : u"-"});
+    return 0;
+}
+int CALLBACK onListRowDrawn(HELE, HDRAW draw, XCListItem* item, BOOL*) {
+    XDraw_SetBrushColor(draw, item->state == XC_LIST_ITEM_STATE_SELECT ? RGB(1, 1, 1) : RGB(2, 2, 2), 255);
+    XDraw_FillRect(draw, &item->rect);
+    return 0;
+}
+
+TEST_F(ToolkitViews, DrawnItemsGetTheirTemplateObjectsOnceUntilTheyChange) {
+    itemsMade.clear();
+    writeHostFile(folder + "/item.xml",
+                  "<template><item height=\"20\"><image id=\"1\" name=\"icon\"/><text id=\"7\" column=\"1\"/></item></template>");
+    HELE box = load("<listbox/>");
+    XListBox_SetItemTemplateXML(box, u"item.xml");
+    XListBox_CreateAdapter(box);
+    XEle_RegEventC1(box, XE_LISTBOX_TEMPLATE_MADE, reinterpret_cast<void*>(&onListBoxItemMade));
+    EXPECT_EQ(XListBox_AddItemImage(box, nullptr), 0);
+    XListBox_SetItemText(box, 0, 1, u"frame");
+    EXPECT_EQ(XListBox_GetTemplateObject(box, 0, 7), nullptr);  // not drawn yet
+    XEle_RedrawEle(box, TRUE);
+    XEle_RedrawEle(box, TRUE);
+    XListBox_SetItemText(box, 0, 1, u"again");
+    XEle_RedrawEle(box, TRUE);
+    using Made = std::vector<std::pair<int, std::u16string>>;
+    EXPECT_EQ(itemsMade, (Made{{0, u"frame"}, {0, u"again"}}));
+
+    itemsMade.clear();
+    HELE list = loadList(2, {u"a", u"b"});
+    XList_SetItemText(list, 1, 1, u"b1");
+    XEle_RegEventC1(list, XE_LIST_TEMPLATE_MADE, reinterpret_cast<void*>(&onListRowMade));
+    XEle_RegEventC1(list, XE_LIST_DRAW_ITEM, reinterpret_cast<void*>(&onListRowDrawn));
+    XList_SetItemHeightDefault(list, 18, 18);
+    listState(list).selected = 1;
+    XEle_RedrawEle(list, TRUE);
+    EXPECT_EQ(itemsMade, (Made{{0, u""}, {1, u"b1"}}));
+    const auto& drawn = listState(list).shown.at(1).drawn;
+    ASSERT_EQ(drawn.size(), 2u);  // each cell through the event, in column order
+    for (const auto& cell : drawn) {
+        EXPECT_EQ(cell.colour, RGB(1, 1, 1));
+        EXPECT_EQ(cell.points[0].y, 18);  // the second row, below a header of no height
+    }
+    EXPECT_EQ(drawn[1].points[0].x, drawn[0].points[1].x);
+    XList_DeleteItem(list, 0);  // the rows below move up and are made again
+    XEle_RedrawEle(list, TRUE);
+    EXPECT_EQ(itemsMade.back(), (std::pair<int, std::u16string>{0, u"b1"}));
 }

@@ -145,10 +145,10 @@ SIMAPI int runningThreadCount() {
     return state().runningThreads;
 }
 
-SIMAPI bool waitForThreads(DWORD milliseconds) {
+SIMAPI bool waitForThreads(DWORD milliseconds, int left) {
     auto deadline = deadlineAfter(milliseconds);
-    while (runningThreadCount() > 0 && Clock::now() < deadline) pumpMessages(10);
-    return runningThreadCount() == 0;
+    while (runningThreadCount() > left && Clock::now() < deadline) pumpMessages(10);
+    return runningThreadCount() <= left;
 }
 
 }  // namespace trvsim

@@ -2,6 +2,7 @@
 // image lists and colours. The parent hears of selection changes, expansions
 // and deletions through WM_NOTIFY, as from a real tree.
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 
 #include "controls.h"
@@ -316,10 +317,85 @@ BOOL setItem(HWND window, const TVITEMA* given) {
     });
 }
 
+// Where items stand: one row of itemHeight per item shown (the top items
+// and the children of expanded items, in order), from the top of the client
+// area; an item's text begins indent pixels further right for each level,
+// one level in for the expand button, and is 6 pixels wide a byte.
+constexpr int itemHeight = 16, indent = 19;
+
+struct ItemPlace {
+    int row;
+    int depth;
+};
+
+void placeRows(TreeState& tree, const std::vector<HTREEITEM>& items, int depth, int& row,
+               std::unordered_map<UINT_PTR, ItemPlace>& places) {
+    for (HTREEITEM item : items) {
+        places[reinterpret_cast<UINT_PTR>(item)] = {row++, depth};
+        TreeItem& at = *tree.find(item);
+        if (at.state & TVIS_EXPANDED) placeRows(tree, at.children, depth + 1, row, places);
+    }
+}
+
+std::unordered_map<UINT_PTR, ItemPlace> itemPlaces(TreeState& tree) {
+    std::unordered_map<UINT_PTR, ItemPlace> places;
+    int row = 0;
+    placeRows(tree, tree.roots, 0, row, places);
+    return places;
+}
+
+// TVM_GETITEMRECT: the item's text rectangle, or its whole row; FALSE for an
+// item not shown or lying below the client area.
+BOOL itemRect(HWND window, bool textOnly, RECT* rect) {
+    if (!rect) return FALSE;
+    HTREEITEM item;
+    std::memcpy(&item, rect, sizeof item);
+    return withControl<TreeState>(window, FALSE, [&](Window& w, TreeState& tree) -> BOOL {
+        auto places = itemPlaces(tree);
+        auto found = places.find(reinterpret_cast<UINT_PTR>(item));
+        LONG height = w.rect.bottom - w.rect.top;
+        if (found == places.end() || (found->second.row + 1) * itemHeight > height) return FALSE;
+        LONG top = found->second.row * itemHeight, left = indent * (found->second.depth + 1);
+        if (textOnly)
+            *rect = {left, top, left + LONG(tree.find(item)->text.size()) * 6 + 4, top + itemHeight};
+        else
+            *rect = {0, top, w.rect.right - w.rect.left, top + itemHeight};
+        return TRUE;
+    });
+}
+
+// The item whose text lies under a point of the client area, or null.
+HTREEITEM itemAtPoint(HWND window, POINT point) {
+    std::vector<HTREEITEM> shown = withControl<TreeState>(window, std::vector<HTREEITEM>{}, [](Window&, TreeState& tree) {
+        std::vector<HTREEITEM> items;
+        for (auto& [item, place] : itemPlaces(tree)) items.push_back(reinterpret_cast<HTREEITEM>(item));
+        return items;
+    });
+    for (HTREEITEM item : shown) {
+        RECT rect{};
+        std::memcpy(&rect, &item, sizeof item);
+        if (itemRect(window, true, &rect) && point.x >= rect.left && point.x < rect.right && point.y >= rect.top &&
+            point.y < rect.bottom)
+            return item;
+    }
+    return nullptr;
+}
+
+// A double click on an item's text tells the parent (NM_DBLCLK).
+LRESULT doubleClick(HWND window, LPARAM lParam) {
+    POINT point{LONG(short(LOWORD(lParam))), LONG(short(HIWORD(lParam)))};
+    if (!itemAtPoint(window, point)) return 0;
+    NMHDR header{};
+    notifyParent(window, NM_DBLCLK, header);
+    return 0;
+}
+
 LRESULT CALLBACK treeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_LBUTTONDBLCLK) return doubleClick(window, lParam);
     if (!inRanges(message, {{TV_FIRST, TV_FIRST + 0xFF}, {CCM_FIRST, CCM_LAST}}))
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
+        case TVM_GETITEMRECT: return itemRect(window, wParam != 0, reinterpret_cast<RECT*>(lParam));
         case TVM_INSERTITEMA:
             return reinterpret_cast<LRESULT>(insertItem(window, reinterpret_cast<const TVINSERTSTRUCTA*>(lParam)));
         case TVM_DELETEITEM: return deleteItem(window, reinterpret_cast<HTREEITEM>(lParam));

@@ -65,6 +65,11 @@ LRESULT CALLBACK SimIde::outputBarProcedure(HWND window, UINT message, WPARAM wP
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     if (message == WM_NOTIFY && header->idFrom == WatchListId && header->code == UINT(LVN_KEYDOWN))
         ide->onWatchListKey(reinterpret_cast<const NMLVKEYDOWN*>(lParam)->wVKey);
+    if (message == WM_NOTIFY && ide->onCallStackNotification(window, *header)) return TRUE;
+    if (isShowVariableMessage(message)) {
+        ide->showSelectedVariable();
+        return 0;
+    }
     return CallWindowProcA(ide->outputBarPrevious_, window, message, wParam, lParam);
 }
 

@@ -173,7 +173,8 @@ std::vector<std::pair<std::string, HWND>> SimIde::selectors() const {
     return {{"navigation 629", control({0xE81B, 135, 629})},
             {"navigation 630", control({0xE81B, 135, 630})},
             {"component 1058", componentCombo_},
-            {"event 1059", eventCombo_}};
+            {"event 1059", eventCombo_},
+            {"frame selector 1167", control({0xE81E, 130, 0, 1000, 1167})}};
 }
 
 std::vector<std::pair<std::string, HWND>> SimIde::trees() const {

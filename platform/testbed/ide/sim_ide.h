@@ -285,7 +285,47 @@ public:
     const std::vector<std::string>& eventHandlers() const { return eventHandlers_; }
     std::vector<std::pair<std::string, HWND>> trees() const;
 
+    // A debugging stop (host_call_stack.cpp): the frames of the call stack,
+    // each with its variables; a variable's category indexes
+    // variableCategories().
+    struct FrameVariable {
+        int category;
+        std::string nameGbk, valueGbk, typeGbk;
+    };
+    struct StackFrame {
+        std::string textGbk;
+        std::vector<FrameVariable> variables;
+    };
+    static const std::vector<std::string>& variableCategories();
+    // The program stops: the host empties its call-stack tree, frame selector
+    // and variable tree (as resumeFromBreak), inserts a call-stack item and a
+    // selector line for each frame, selects the first frame there, and fills
+    // the variable tree with the first frame's variables.
+    void showBreak(const std::vector<StackFrame>& frames);
+    // The program runs on: the trees and the selector are emptied
+    // (TVM_DELETEITEM with TVI_ROOT on a tree that holds items,
+    // CB_RESETCONTENT), the value and type controls too.
+    void resumeFromBreak();
+    // The variable tree emptied (TVM_DELETEITEM, TVI_ROOT) and filled with a
+    // frame's variables: the four categories, each with its variables as
+    // children, expanded. A double click on a call-stack item (NM_DBLCLK)
+    // does this for the frame selected there.
+    void showFrameVariables(int frame);
+    // The frame whose variables show (-1: none), and the frames the user
+    // double-clicked in the call-stack tree, in order.
+    int shownFrame() const { return shownFrame_; }
+    const std::vector<int>& frameDoubleClicks() const { return frameDoubleClicks_; }
+
 private:
+    std::vector<StackFrame> frames_;
+    std::map<HTREEITEM, FrameVariable> shownVariables_;
+    int shownFrame_ = -1;
+    std::vector<int> frameDoubleClicks_;
+    void onFrameDoubleClicked();
+    void showSelectedVariable();
+    bool onCallStackNotification(HWND bar, const NMHDR& header);
+    static bool isShowVariableMessage(UINT message);
+
     bool takeDebugEvent(const DEBUG_EVENT& event);
     BOOL takeNextDebugEvent(DWORD milliseconds);
     DWORD takeProgramStart(DWORD processId);

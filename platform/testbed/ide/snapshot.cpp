@@ -445,7 +445,7 @@ void panesPart(Snapshot& root) {
     for (auto [name, title] : searchLists)
         if (auto* box = named<xc::ListBox>(name)) {
             Snapshot& items = root.list(title);
-            for (auto& item : box->items) items.add("", utf8(item));
+            for (auto& item : box->items) items.add("", utf8(item.text(0)));
         }
     if (auto* listing = named<xc::List>("disassemblyList"); listing && !listing->rows.empty()) {
         Snapshot& rows = root.list("disassembly");
@@ -582,6 +582,74 @@ void treeViewsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& views = root.list("tree views");
     for (const char* name : {"ProjectTree"})
         if (auto* tree = named<xc::Tree>(name)) treeViewItems(views.list(name), *tree, tree->top, 0, hostItems);
+}
+
+// The image file's name, or "none".
+std::string imageName(HIMAGE handle) {
+    auto* image = dynamic_cast<xc::Image*>(xc::objectOf(handle));
+    return image ? image->file.substr(image->file.find_last_of("\\/") + 1) : "none";
+}
+
+// How a drawn list row's template objects look where the plug-in changed
+// them: a text colour, a font; and the fills its drawing event made.
+std::string rowLook(const xc::ItemView& view, int row) {
+    auto shown = view.shown.find(row);
+    if (shown == view.shown.end()) return " (not drawn)";
+    std::string look;
+    for (auto& [id, object] : shown->second.objects) {
+        auto* text = xc::elementOf(object);
+        if (!text) continue;
+        std::string marks;
+        if (text->textColour || text->textAlpha != 255)
+            marks += "text " + hex(text->textColour) + " alpha " + std::to_string(text->textAlpha);
+        if (auto* font = dynamic_cast<xc::Font*>(xc::objectOf(text->font)))
+            marks += (marks.empty() ? "" : ", ") + std::string("font ") + utf8(font->name) + " " +
+                     std::to_string(font->size) + " style " + std::to_string(font->style);
+        if (!marks.empty()) look += " [" + std::to_string(id) + ": " + marks + "]";
+    }
+    for (const xc::Drawn& drawn : shown->second.drawn)
+        if (drawn.kind == xc::Drawn::Kind::Fill) look += " [band " + hex(drawn.colour) + "]";
+    return look;
+}
+
+// The call stack pane (its frames and the variables with their looks) and
+// what the host shows at its debugging stop; nothing while all are empty.
+void callStackPart(Snapshot& root, const SimIde& ide) {
+    auto* frames = named<xc::ListBox>("stackListBox");
+    auto* variables = named<xc::List>("stackList");
+    bool empty = (!frames || frames->items.empty()) && (!variables || variables->rows.empty()) && ide.shownFrame() < 0;
+    if (empty) return;
+    std::map<std::string, std::string> hostItems;
+    for (const SimIde::HostTreeItem& item : SimIde::treeItems(ide.control({0xE81E, 130, 0, 1000, 1224})))
+        hostItems[std::to_string(reinterpret_cast<INT_PTR>(item.handle))] = gbkToUtf8(item.textGbk);
+    Snapshot& part = root.object("call stack");
+    if (frames) {
+        Snapshot& list = part.list("frames");
+        for (size_t i = 0; i < frames->items.size(); ++i) {
+            const xc::ListBox::Item& item = frames->items[i];
+            auto icon = item.images.find(ascii("icon"));
+            std::string handle = utf8(item.text(2));
+            auto host = hostItems.find(handle);
+            list.add("", imageName(icon == item.images.end() ? item.image : icon->second) + " | " + utf8(item.text(1)) +
+                             " | host item " + (host == hostItems.end() ? handle : host->second) +
+                             (int(i) == frames->selected ? " (selected)" : "") + rowLook(*frames, int(i)));
+        }
+    }
+    if (variables) {
+        Snapshot& rows = part.list("variables");
+        for (size_t row = 0; row < variables->rows.size(); ++row) {
+            std::vector<std::string> cells;
+            for (auto& cell : variables->rows[row]) cells.push_back(utf8(cell));
+            rows.add("", joinedCells(cells) + rowLook(*variables, int(row)));
+        }
+    }
+    Snapshot& host = part.object("host");
+    host.add("frame shown", (long long)ide.shownFrame());
+    std::string clicks;
+    for (int frame : ide.frameDoubleClicks()) clicks += (clicks.empty() ? "" : ", ") + std::to_string(frame);
+    host.add("frames double-clicked", clicks.empty() ? "none" : clicks);
+    host.add("value", "\"" + windowText(ide.control({0xE81E, 130, 0, 1000, 1010})) + "\"");
+    host.add("type", "\"" + windowText(ide.control({0xE81E, 130, 0, 1000, 1115})) + "\"");
 }
 
 // The host's own watch list, and the compiles the BlackMoon plug-in was asked for.
@@ -845,6 +913,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     hostOutputBarPart(root, ide);
     selectorsPart(root, ide);
     treeViewsPart(root, ide);
+    callStackPart(root, ide);
     debuggingPart(root, ide);
     filesPart(root);
     linkerSettingPart(root);

@@ -88,11 +88,15 @@ const char* kindName(int type) {
 
 // One row of an item template: its height, where its text stands and where
 // its image does (an item's image, when the template places one).
+// The first text and image of an item template: where they stand, the
+// text's identifier and column, the image's name.
 struct ItemTemplate {
     int height = 0;
     int textX = 0;
+    int textId = 0, textColumn = 0;
     bool image = false;
     POINT imageAt{};
+    WString imageName;
 };
 
 ItemTemplate readTemplate(const WString& path) {
@@ -102,9 +106,12 @@ ItemTemplate readTemplate(const WString& path) {
     pugi::xml_node item = document.child("template").child("item");
     result.height = item.attribute("height").as_int();
     result.textX = item.child("text").attribute("x").as_int();
+    result.textId = item.child("text").attribute("id").as_int();
+    result.textColumn = item.child("text").attribute("column").as_int(0);
     if (pugi::xml_node image = item.child("image")) {
         result.image = true;
         result.imageAt = {image.attribute("x").as_int(), image.attribute("y").as_int()};
+        result.imageName = gbkToUtf16(utf8ToGbk(image.attribute("name").value()));
     }
     return result;
 }
@@ -572,9 +579,33 @@ private:
             RECT row{inner.left, inner.top + LONG(i) * height, inner.right, inner.top + LONG(i + 1) * height};
             if (row.top >= inner.bottom) break;
             if (int(i) == box.selected) fill(row, selectedRowColour);
-            row.left += t.textX;
-            text(utf8(box.items[i]), row, textColourOf(box), box.textAlpha, Align::Left, true);
+            const ListBox::Item& item = box.items[i];
+            if (t.image) {
+                auto named = item.images.find(t.imageName);
+                HIMAGE shown = named != item.images.end() ? named->second : item.image;
+                if (auto* image = dynamic_cast<Image*>(objectOf(shown)))
+                    imageAt(image->file, row.left + t.imageAt.x, row.top + t.imageAt.y);
+            }
+            const Element* look = shownText(box, int(i), t.textId);
+            text(utf8(item.text(t.textColumn)), {row.left + t.textX, row.top, row.right, row.bottom},
+                 textColourOf(look ? *look : box), (look ? *look : box).textAlpha, Align::Left, true);
         }
+    }
+
+    // The template object with that identifier of a drawn item, or null.
+    static const Element* shownText(const ItemView& view, int item, int id) {
+        auto found = view.shown.find(item);
+        if (found == view.shown.end()) return nullptr;
+        for (auto& [objectId, object] : found->second.objects)
+            if (objectId == id) return elementOf(object);
+        return nullptr;
+    }
+
+    // What a row's drawing event drew: its fills, in the row.
+    void drawnFills(const std::vector<Drawn>& drawn, const RECT& row) {
+        for (const Drawn& d : drawn)
+            if (d.kind == Drawn::Kind::Fill && d.points.size() == 2)
+                fill({row.left + d.points[0].x, row.top, row.left + d.points[1].x, row.bottom}, d.colour);
     }
 
     void list(List& l, const RECT& screen) {
@@ -597,7 +628,14 @@ private:
             RECT row{inner.left, head.bottom + LONG(i) * height, inner.right, head.bottom + LONG(i + 1) * height};
             if (row.top >= inner.bottom) break;
             if (int(i) == l.selected) fill(row, selectedRowColour);
-            cells(row.top, row.bottom, [&](size_t c) { return utf8(l.rows[i][c]); });
+            if (auto found = l.shown.find(int(i)); found != l.shown.end()) drawnFills(found->second.drawn, row);
+            LONG left = inner.left;
+            for (size_t c = 0; c < l.columns.size(); ++c) {
+                const Element* look = shownText(l, int(i), int(c) + 1);
+                text(utf8(l.rows[i][c]), {left + t.textX, row.top, left + l.columns[c].width, row.bottom},
+                     textColourOf(look ? *look : l), (look ? *look : l).textAlpha, Align::Left, true);
+                left += l.columns[c].width;
+            }
         }
     }
 

@@ -313,7 +313,10 @@ TOOLKIT_API BOOL WINAPI XEle_IsBkTransparent(HELE element) {
 }
 
 TOOLKIT_API void WINAPI XEle_RedrawEle(HELE element, BOOL) {
-    if (Element* e = elementOf(element)) ++e->redraws;
+    Element* e = elementOf(element);
+    if (!e) return;
+    ++e->redraws;
+    if (auto* view = dynamic_cast<ItemView*>(e)) drawItems(*view);
 }
 
 TOOLKIT_API void WINAPI XEle_AdjustLayout(HELE element) {
@@ -441,6 +444,11 @@ TOOLKIT_API HXCGUI WINAPI XShapeText_Create(int x, int y, int width, int height,
     shape->text = textOf(text);
     layOutAround(shape->handle);
     return shape->handle;
+}
+
+TOOLKIT_API void WINAPI XShapeText_SetFont(HXCGUI shape, HFONTX font) {
+    if (Element* e = elementAs<Element>(shape, XC_SHAPE_TEXT); e && objectOf(font) && objectOf(font)->type == XC_FONT)
+        e->font = font;
 }
 
 TOOLKIT_API void WINAPI XShapeText_SetTextColor(HXCGUI shape, COLORREF colour, BYTE alpha) {

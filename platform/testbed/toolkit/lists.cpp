@@ -1,7 +1,10 @@
 // List boxes and lists of the toolkit stand-in. Their items live in adapters:
 // a view without its adapter takes no items. Both keep the item template
 // they were given, their item heights, the selected item and the refreshes
-// the plug-in asked for.
+// the plug-in asked for. A drawn item's template objects are shape texts: a
+// list box's are the template's texts (each shows the column its "column"
+// attribute names, 0 without one), a list row's one per cell, with the
+// identifier column + 1.
 #include "toolkit_internal.h"
 
 namespace trvsim::xc {
@@ -27,34 +30,128 @@ void setItemHeights(ItemView* view, int height, int selectedHeight) {
 
 bool inRange(int index, size_t count) { return index >= 0 && size_t(index) < count; }
 
-// A refresh of an item that does not exist is ignored.
-void refreshItem(ItemView* view, int item, size_t count) {
-    if (view && inRange(item, count)) view->itemRefreshes.push_back(item);
+// An item's template objects go; the next drawing makes them again.
+void forgetShown(ItemView& view, int item) {
+    auto found = view.shown.find(item);
+    if (found == view.shown.end()) return;
+    for (auto& [id, object] : found->second.objects) destroyElement(object);
+    view.shown.erase(found);
 }
 
-// A row's template objects go when the row does, or when the list is drawn anew.
-void dropTemplates(List& list, size_t row) {
-    if (row >= list.templates.size()) return;
-    for (auto& [place, object] : list.templates[row]) destroyElement(object);
-    list.templates.erase(list.templates.begin() + ptrdiff_t(row));
+void forgetAllShown(ItemView& view) {
+    while (!view.shown.empty()) forgetShown(view, view.shown.begin()->first);
+}
+
+// A refresh of an item that does not exist is ignored.
+void refreshItem(ItemView* view, int item, size_t count) {
+    if (!view || !inRange(item, count)) return;
+    view->itemRefreshes.push_back(item);
+    forgetShown(*view, item);
+}
+
+HXCGUI makeShapeText(const WString& text) {
+    Element* shape = makeElement<Element>(XC_SHAPE_TEXT, 0, 0, 0, 0, nullptr);
+    shape->text = text;
+    return shape->handle;
+}
+
+// The template's texts: identifier and column shown.
+std::vector<std::pair<int, int>> templateTexts(const WString& file) {
+    std::vector<std::pair<int, int>> texts;
+    pugi::xml_document document;
+    if (file.empty() || !readXmlFile(file.c_str(), document)) return texts;
+    for (pugi::xml_node text : document.child("template").child("item").children("text"))
+        texts.push_back({text.attribute("id").as_int(), text.attribute("column").as_int(0)});
+    return texts;
+}
+
+// Items lie one under the other from `top`, `space` between two.
+RECT itemRect(const ItemView& view, int index, int top, int space = 0) {
+    int height = view.itemHeight > 0 ? view.itemHeight : 20;
+    int itemTop = top + index * (height + space);
+    return {0, itemTop, view.rect.right - view.rect.left, itemTop + height};
+}
+
+int itemState(const ItemView& view, int index) {
+    return index == view.selected ? XC_LIST_ITEM_STATE_SELECT : XC_LIST_ITEM_STATE_LEAVE;
+}
+
+void drawListBoxItems(ListBox& box) {
+    if (box.comboBox) return;  // its combo box's items show there
+    auto texts = templateTexts(box.itemTemplate);
+    for (int i = 0; i < int(box.items.size()); ++i) {
+        if (box.shown.count(i)) continue;
+        ItemView::Shown& shown = box.shown[i];
+        for (auto [id, column] : texts) shown.objects.push_back({id, makeShapeText(box.items[size_t(i)].text(column))});
+        XCListBoxItem record{i, itemState(box, i), itemRect(box, i, 0)};
+        raiseEvent(box.handle, XE_LISTBOX_TEMPLATE_MADE, nullptr, &record);
+        if (!listBoxOf(box.handle)) return;
+    }
+}
+
+// Header items lie side by side, as wide as their columns, as high as the
+// header; each is drawn through its header's event.
+void drawListHeader(List& list) {
+    list.headerDrawn.clear();
+    LONG left = 0;
+    for (const List::Column& column : list.columns) {
+        XCListHeaderItem item{int(list.headerDrawn.size()), {}, {left, 0, left + column.width, list.headerHeight}};
+        list.headerDrawn.push_back(list.header ? drawThrough(list.header, XE_LIST_HEADER_DRAW_ITEM, &item)
+                                               : std::vector<Drawn>());
+        left += column.width;
+    }
+}
+
+// Rows lie below the header; each cell is drawn through the list's event,
+// and what the cells of a row drew is kept with the row, in column order.
+void drawListRows(List& list) {
+    drawListHeader(list);
+    if (!listOf(list.handle)) return;
+    int header = list.headerHeight;
+    for (int i = 0; i < int(list.rows.size()); ++i) {
+        if (list.shown.count(i)) continue;
+        ItemView::Shown& shown = list.shown[i];
+        for (size_t column = 0; column < list.columns.size(); ++column)
+            shown.objects.push_back({int(column) + 1, makeShapeText(list.rows[size_t(i)][column])});
+        XCListItem record{i, -1, itemState(list, i), itemRect(list, i, header, list.rowSpace)};
+        raiseEvent(list.handle, XE_LIST_TEMPLATE_MADE, nullptr, &record);
+        if (!listOf(list.handle)) return;
+    }
+    for (int i = 0; i < int(list.rows.size()); ++i) {
+        RECT row = itemRect(list, i, header, list.rowSpace);
+        std::vector<Drawn> drawn;
+        LONG left = 0;
+        for (size_t column = 0; column < list.columns.size(); ++column) {
+            LONG right = left + list.columns[column].width;
+            XCListItem record{i, int(column), itemState(list, i), {left, row.top, right, row.bottom}};
+            std::vector<Drawn> cell = drawThrough(list.handle, XE_LIST_DRAW_ITEM, &record);
+            if (!listOf(list.handle)) return;
+            drawn.insert(drawn.end(), cell.begin(), cell.end());
+            left = right;
+        }
+        list.shown[i].drawn = std::move(drawn);
+    }
+}
+
+HXCGUI templateObject(const ItemView* view, int item, int id) {
+    if (!view) return nullptr;
+    auto found = view->shown.find(item);
+    if (found == view->shown.end()) return nullptr;
+    for (auto& [objectId, object] : found->second.objects)
+        if (objectId == id) return object;
+    return nullptr;
+}
+
+ListBox::Item* listBoxItem(HELE listBox, int item) {
+    ListBox* box = listBoxOf(listBox);
+    return box && inRange(item, box->items.size()) ? &box->items[size_t(item)] : nullptr;
 }
 
 void dropAllRows(List& list) {
-    while (!list.templates.empty()) dropTemplates(list, list.templates.size() - 1);
+    forgetAllShown(list);
     list.rows.clear();
     list.rowData.clear();
     list.selected = -1;
-}
-
-// The text shapes of the item template, one per `text` element: its item id
-// and its column (attribute "column", 0 when absent).
-std::vector<std::pair<int, int>> templateTexts(const WString& path) {
-    std::vector<std::pair<int, int>> texts;
-    pugi::xml_document document;
-    if (path.empty() || !readXmlFile(path.c_str(), document)) return texts;
-    for (pugi::xml_node text : document.child("template").child("item").children("text"))
-        texts.emplace_back(text.attribute("column").as_int(), text.attribute("id").as_int());
-    return texts;
 }
 
 bool selectRow(List* list, int row) {
@@ -70,50 +167,17 @@ TOOLKIT_API bool userSelectListRow(HELE list, int row) {
     return l && l->enabled && selectRow(l, row);
 }
 
-// Header items lie side by side, as wide as their columns, as high as the
-// header; rows lie below it, the row space between two.
-TOOLKIT_API void drawList(HELE list) {
-    List* l = listOf(list);
-    if (!l) return;
-    auto draw = [](HXCGUI on, int event, auto* record) {
-        auto owned = std::make_unique<DrawSurface>();
-        DrawSurface* surface = owned.get();
-        HDRAW surfaceHandle = addObject(std::move(owned));
-        raiseEvent(on, event, nullptr, surfaceHandle, record);
-        std::vector<Drawn> drawn = std::move(surface->drawn);
-        toolkit().objects.erase(reinterpret_cast<UINT_PTR>(surfaceHandle));
-        return drawn;
-    };
-    l->headerDrawn.clear();
-    l->cellDrawn.clear();
-    LONG left = 0;
-    for (size_t c = 0; c < l->columns.size(); ++c) {
-        XCListHeaderItem item{int(c), {}, {left, 0, left + l->columns[c].width, l->headerHeight}};
-        l->headerDrawn.push_back(l->header ? draw(l->header, XE_LIST_HEADER_DRAW_ITEM, &item) : std::vector<Drawn>());
-        left += l->columns[c].width;
-    }
-    while (!l->templates.empty()) dropTemplates(*l, l->templates.size() - 1);
-    auto texts = templateTexts(l->itemTemplate);
-    for (size_t r = 0; r < l->rows.size(); ++r) {
-        LONG top = l->headerHeight + LONG(r) * (l->itemHeight + l->rowSpace);
-        auto& made = l->templates.emplace_back();
-        for (auto [column, id] : texts)
-            if (column >= 0 && size_t(column) < l->columns.size()) {
-                Element* shape = makeElement<Element>(XC_SHAPE_TEXT, 0, 0, l->columns[size_t(column)].width,
-                                                      l->itemHeight, nullptr);
-                shape->text = l->rows[r][size_t(column)];
-                made[{column, id}] = shape->handle;
-            }
-        XCListItem row{int(r), -1, 0, {0, top, left, top + l->itemHeight}};
-        raiseEvent(list, XE_LIST_TEMPLATE_MADE, nullptr, &row);
-        auto& cells = l->cellDrawn.emplace_back();
-        LONG cellLeft = 0;
-        for (size_t c = 0; c < l->columns.size(); ++c) {
-            XCListItem cell{int(r), int(c), 0, {cellLeft, top, cellLeft + l->columns[c].width, top + l->itemHeight}};
-            cells.push_back(draw(list, XE_LIST_DRAW_ITEM, &cell));
-            cellLeft += l->columns[c].width;
-        }
-    }
+TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->enabled || !inRange(item, box->items.size())) return false;
+    box->selected = item;
+    raiseEvent(listBox, XE_LISTBOX_SELECT, nullptr, item);
+    return true;
+}
+
+void drawItems(ItemView& view) {
+    if (auto* box = dynamic_cast<ListBox*>(&view)) drawListBoxItems(*box);
+    if (auto* list = dynamic_cast<List*>(&view)) drawListRows(*list);
 }
 
 }  // namespace trvsim::xc
@@ -141,17 +205,61 @@ TOOLKIT_API HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
     ListBox* box = listBoxOf(listBox);
     if (!box) return nullptr;
     box->adapter = true;
+    forgetAllShown(*box);
     box->items.clear();
     box->selected = -1;
     return listBox;
 }
 
-// The index of the new item; -1 without an adapter.
+// The index of the new item, with the text in column 0; -1 without an adapter.
 TOOLKIT_API int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
     ListBox* box = listBoxOf(listBox);
     if (!box || !box->adapter) return -1;
-    box->items.push_back(textOf(text));
+    box->items.push_back({{{0, textOf(text)}}, nullptr, {}});
     return int(box->items.size()) - 1;
+}
+
+// The index of the new item, with the image in column 0; -1 without an adapter.
+TOOLKIT_API int WINAPI XListBox_AddItemImage(HELE listBox, HIMAGE image) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->adapter) return -1;
+    box->items.push_back({{}, image, {}});
+    return int(box->items.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListBox_SetItemText(HELE listBox, int item, int column, const WCHAR* text) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i || column < 0) return FALSE;
+    i->texts[column] = textOf(text);
+    forgetShown(*listBoxOf(listBox), item);
+    return TRUE;
+}
+
+// The text stays valid until the item changes; null for a missing item.
+TOOLKIT_API const WCHAR* WINAPI XListBox_GetItemText(HELE listBox, int item, int column) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i) return nullptr;
+    auto found = i->texts.find(column);
+    static const WCHAR none[1] = {0};
+    return found == i->texts.end() ? none : found->second.c_str();
+}
+
+// The image of the template element of that name.
+TOOLKIT_API BOOL WINAPI XListBox_SetItemImageEx(HELE listBox, int item, const WCHAR* name, HIMAGE image) {
+    ListBox::Item* i = listBoxItem(listBox, item);
+    if (!i || !name) return FALSE;
+    i->images[textOf(name)] = image;
+    return TRUE;
+}
+
+TOOLKIT_API int WINAPI XListBox_GetCount_AD(HELE listBox) {
+    ListBox* box = listBoxOf(listBox);
+    return box ? int(box->items.size()) : 0;
+}
+
+// A drawn item's template object with that identifier; null otherwise.
+TOOLKIT_API HXCGUI WINAPI XListBox_GetTemplateObject(HELE listBox, int item, int id) {
+    return templateObject(listBoxOf(listBox), item, id);
 }
 
 TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
@@ -159,11 +267,15 @@ TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
 }
 
 TOOLKIT_API void WINAPI XListBox_RefreshData(HELE listBox) {
-    if (ListBox* box = listBoxOf(listBox)) ++box->dataRefreshes;
+    if (ListBox* box = listBoxOf(listBox)) {
+        ++box->dataRefreshes;
+        forgetAllShown(*box);
+    }
 }
 
 TOOLKIT_API void WINAPI XListBox_DeleteItemAll(HELE listBox) {
     if (ListBox* box = listBoxOf(listBox)) {
+        forgetAllShown(*box);
         box->items.clear();
         box->selected = -1;
     }
@@ -233,7 +345,20 @@ TOOLKIT_API BOOL WINAPI XList_SetItemText(HELE list, int item, int column, const
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return FALSE;
     l->rows[size_t(item)][size_t(column)] = textOf(text);
+    forgetShown(*l, item);
     return TRUE;
+}
+
+// The text stays valid until the row changes; null for a missing cell.
+TOOLKIT_API const WCHAR* WINAPI XList_GetItemText(HELE list, int item, int column) {
+    List* l = listOf(list);
+    if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return nullptr;
+    return l->rows[size_t(item)][size_t(column)].c_str();
+}
+
+// A drawn row's template object with that identifier in that column; null otherwise.
+TOOLKIT_API HXCGUI WINAPI XList_GetTemplateObject(HELE list, int item, int column, int id) {
+    return id == column + 1 ? templateObject(listOf(list), item, id) : nullptr;
 }
 
 TOOLKIT_API void WINAPI XList_RefreshItem(HELE list, int item) {
@@ -241,16 +366,19 @@ TOOLKIT_API void WINAPI XList_RefreshItem(HELE list, int item) {
 }
 
 TOOLKIT_API void WINAPI XList_RefreshData(HELE list) {
-    if (List* l = listOf(list)) ++l->dataRefreshes;
+    if (List* l = listOf(list)) {
+        ++l->dataRefreshes;
+        forgetAllShown(*l);
+    }
 }
 
 // Later rows move up; the selection moves with its row, or goes with it.
 TOOLKIT_API BOOL WINAPI XList_DeleteItem(HELE list, int item) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size())) return FALSE;
+    forgetAllShown(*l);  // the rows below move up
     l->rows.erase(l->rows.begin() + item);
     l->rowData.erase(l->rowData.begin() + item);
-    dropTemplates(*l, size_t(item));
     if (l->selected == item)
         l->selected = -1;
     else if (l->selected > item)
@@ -293,13 +421,4 @@ TOOLKIT_API INT_PTR WINAPI XList_GetItemData(HELE list, int item, int column) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return 0;
     return l->rowData[size_t(item)][size_t(column)];
-}
-
-// The template object with the item id in that cell of a drawn row; null
-// when the row was not drawn or its template has no such object.
-TOOLKIT_API HXCGUI WINAPI XList_GetTemplateObject(HELE list, int item, int column, int itemId) {
-    List* l = listOf(list);
-    if (!l || !inRange(item, l->templates.size())) return nullptr;
-    auto found = l->templates[size_t(item)].find({column, itemId});
-    return found == l->templates[size_t(item)].end() ? nullptr : found->second;
 }

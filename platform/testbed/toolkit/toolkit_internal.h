@@ -68,6 +68,20 @@ void destroyElement(HELE element);
 HWINDOW windowOfElement(HXCGUI element);
 HWINDOW createWindow(int type, DWORD exStyle, DWORD style, const char* className, int x, int y, int width, int height,
                      const WCHAR* title, HWND parent);
+// Draws a list's or list box's items: makes the template objects of items
+// that have none, then draws each list row (events 82, 102 and 105).
+void drawItems(ItemView& view);
+// Raises a drawing event on a fresh surface and returns what its handlers drew.
+template <class... Arguments>
+std::vector<Drawn> drawThrough(HXCGUI element, int event, Arguments... arguments) {
+    auto owned = std::make_unique<DrawSurface>();
+    DrawSurface* surface = owned.get();
+    HDRAW draw = addObject(std::move(owned));
+    raiseEvent(element, event, nullptr, draw, arguments...);
+    std::vector<Drawn> drawn = std::move(surface->drawn);
+    toolkit().objects.erase(reinterpret_cast<UINT_PTR>(draw));
+    return drawn;
+}
 // Rebuilds the tab strip and tab bar of a pane group after a change.
 void rebuildGroup(PaneGroup& group);
 

@@ -80,6 +80,7 @@ struct Element : Object {
     RECT rect{};  // in the parent's coordinates (from its top-left corner), set by the layout
     COLORREF textColour = 0;
     BYTE textAlpha = 255;
+    HFONTX font{};  // its own font; none: the default
     RECT padding{};  // between its edges (inside its border) and its children
     bool mouseThrough = false;
     bool pointed = false;  // the pointer is over it
@@ -135,6 +136,12 @@ struct Edit : Element {
 // What list boxes and lists share: the item template and heights, the
 // selection mode, the adapter, the selected item (-1: none) and the refreshes
 // asked for (item indexes in order, and full refreshes of the data).
+//
+// An item shows once it is drawn (XEle_RedrawEle): its template objects are
+// made then (shape texts by their template identifiers; the view hears of
+// them), and a list draws its header items and each cell of each row through
+// their drawing events. A change of an item's texts, or a refresh, makes them
+// again at the next drawing.
 struct ItemView : Element {
     WString itemTemplate;
     int itemHeight = 0, selectedItemHeight = 0;
@@ -143,12 +150,27 @@ struct ItemView : Element {
     int selected = -1;
     std::vector<int> itemRefreshes;
     int dataRefreshes = 0;
+    struct Shown {
+        std::vector<std::pair<int, HXCGUI>> objects;  // template identifier, shape text
+        std::vector<Drawn> drawn;                     // what the drawing events of the row's cells drew
+    };
+    std::map<int, Shown> shown;  // by item index
 };
 
-// A list box: one text per item; the list of a combo box's drop-down shows
-// the items of its combo box instead.
+// A list box: its items' texts by column, column 0's image, and images set
+// by template element name; the list of a combo box's drop-down shows the
+// items of its combo box instead.
 struct ListBox : ItemView {
-    std::vector<WString> items;
+    struct Item {
+        std::map<int, WString> texts;
+        HIMAGE image{};
+        std::map<WString, HIMAGE> images;
+        WString text(int column) const {
+            auto found = texts.find(column);
+            return found == texts.end() ? WString() : found->second;
+        }
+    };
+    std::vector<Item> items;
     HELE comboBox{};
 };
 
@@ -166,12 +188,8 @@ struct List : ItemView {
     std::vector<std::vector<WString>> rows;
     std::vector<std::vector<INT_PTR>> rowData;  // each cell's item data, as `rows`
     HELE header{};                              // made when first asked for
-    // A drawn row's template objects: (column, item id) to object.
-    std::vector<std::map<std::pair<int, int>, HXCGUI>> templates;
-    // What the plug-in drew when the list was last drawn: each header item,
-    // each cell (under its template).
+    // What the plug-in drew for each header item when the list was last drawn.
     std::vector<std::vector<Drawn>> headerDrawn;
-    std::vector<std::vector<std::vector<Drawn>>> cellDrawn;
 };
 
 // A tree: its items by identifier (from 1, never reused), the top items and
@@ -471,10 +489,9 @@ TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item);
 TOOLKIT_API bool userToggleTreeItem(HELE tree, int item);
 // Clicks row `row` of a list: it becomes the selection. False when there is no such row.
 TOOLKIT_API bool userSelectListRow(HELE list, int row);
-// Draws a list as the toolkit does: each header item (event 107 on its
-// header), then each row: its template objects made (event 102) and each
-// cell (event 105); what the handlers drew is kept with the list.
-TOOLKIT_API void drawList(HELE list);
+// Clicks item `item` of a list box: it becomes the selection, then event 86.
+// False when there is no such item.
+TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item);
 // Presses the left button on an element (event 10) and lets it go (event 11).
 TOOLKIT_API void userPress(HELE element);
 TOOLKIT_API void userRelease(HELE element);

@@ -242,11 +242,13 @@ void pumpMessages(DWORD milliseconds) {
     }
 }
 
-bool waitForThreads(DWORD milliseconds) {
+bool waitForThreads(DWORD milliseconds, int left) {
     DWORD start = GetTickCount();
-    while (runningThreads() > 0 && GetTickCount() - start < milliseconds) pumpMessages(10);
-    return runningThreads() == 0;
+    while (runningThreadCount() > left && GetTickCount() - start < milliseconds) pumpMessages(10);
+    return runningThreadCount() <= left;
 }
+
+int runningThreadCount() { return int(runningThreads()); }
 
 void destroyThreadWindows() {
     std::vector<HWND> windows;
