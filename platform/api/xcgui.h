@@ -142,7 +142,11 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_LISTBOX_SELECT = 86,    // int (int item, BOOL* handled); the user selected an item
+    XE_TREE_SELECT = 126,      // int (int item, BOOL* handled); the user selected an item
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
+    XE_LISTVIEW_SELECT = 146,  // int (int group, int item, BOOL* handled); the user selected an item
+    XE_LISTVIEW_EXPAND = 147,  // int (int group, BOOL expanded, BOOL* handled); the user expanded or collapsed a group
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)

@@ -9,8 +9,10 @@
 #include "../editor/code_page_tabs.h"
 #include "../editor/code_scroll_bars.h"
 #include "../editor/selectors.h"
+#include "../panes/component_box_view.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
+#include "../panes/library_tree_view.h"
 #include "../panes/output_panes.h"
 #include "../panes/project_tree_view.h"
 #include "../panes/search_results.h"
@@ -36,12 +38,14 @@ const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
     buildOutputPanes,
+    buildLibraryTreeView,
     buildNavigationBar,
     buildWatchListView,
     buildSearchResultViews,
     buildPropertyPane,
     buildCodeScrollBars,
     buildProjectTreeView,
+    buildComponentBoxView,
 };
 
 // Only the watcher thread touches it.

@@ -1,4 +1,4 @@
-// List boxes and lists of the toolkit stand-in. Their items live in adapters:
+// List boxes, lists and list views of the toolkit stand-in. Their items live in adapters:
 // a view without its adapter takes no items. Both keep the item template
 // they were given, their item heights, the selected item and the refreshes
 // the plug-in asked for.
@@ -10,6 +10,7 @@ namespace {
 
 ListBox* listBoxOf(HELE handle) { return elementAs<ListBox>(handle, XC_LISTBOX); }
 List* listOf(HELE handle) { return elementAs<List>(handle, XC_LIST); }
+ListView* listViewOf(HELE handle) { return elementAs<ListView>(handle, XC_LISTVIEW); }
 
 // The template file must read as well-formed XML; the path is kept as given.
 BOOL loadItemTemplate(ItemView* view, const WCHAR* fileName) {
@@ -45,6 +46,33 @@ TOOLKIT_API bool userSelectListRow(HELE list, int row) {
     return l && l->enabled && selectRow(l, row);
 }
 
+TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->enabled || !inRange(item, box->items.size())) return false;
+    box->selected = item;
+    raiseEvent(listBox, XE_LISTBOX_SELECT, nullptr, item);
+    return true;
+}
+
+TOOLKIT_API bool userToggleListViewGroup(HELE listView, int group) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->enabled || !inRange(group, view->groups.size())) return false;
+    bool expanded = view->groups[size_t(group)].expanded = !view->groups[size_t(group)].expanded;
+    raiseEvent(listView, XE_LISTVIEW_EXPAND, nullptr, group, BOOL(expanded));
+    return true;
+}
+
+TOOLKIT_API bool userSelectListViewItem(HELE listView, int group, int item) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->enabled || !inRange(group, view->groups.size()) ||
+        !inRange(item, view->groups[size_t(group)].items.size()))
+        return false;
+    view->selectedGroup = group;
+    view->selected = item;
+    raiseEvent(listView, XE_LISTVIEW_SELECT, nullptr, group, item);
+    return true;
+}
+
 }  // namespace trvsim::xc
 
 using namespace trvsim;
@@ -71,6 +99,7 @@ TOOLKIT_API HXCGUI WINAPI XListBox_CreateAdapter(HELE listBox) {
     if (!box) return nullptr;
     box->adapter = true;
     box->items.clear();
+    box->extras.clear();
     box->selected = -1;
     return listBox;
 }
@@ -80,7 +109,35 @@ TOOLKIT_API int WINAPI XListBox_AddItemText(HELE listBox, const WCHAR* text) {
     ListBox* box = listBoxOf(listBox);
     if (!box || !box->adapter) return -1;
     box->items.push_back(textOf(text));
+    box->extras.emplace_back();
     return int(box->items.size()) - 1;
+}
+
+// An item with the image in column 0 and no text; its index, or -1 without an adapter.
+TOOLKIT_API int WINAPI XListBox_AddItemImage(HELE listBox, HIMAGE image) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !box->adapter) return -1;
+    box->items.emplace_back();
+    box->extras.push_back({image, {}});
+    return int(box->items.size()) - 1;
+}
+
+// Column 0's text is the item's own; other columns are kept by number.
+TOOLKIT_API BOOL WINAPI XListBox_SetItemText(HELE listBox, int item, int column, const WCHAR* text) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !inRange(item, box->items.size()) || column < 0) return FALSE;
+    (column == 0 ? box->items[size_t(item)] : box->extras[size_t(item)].texts[column]) = textOf(text);
+    return TRUE;
+}
+
+// The text at a column; nullptr when the item does not exist or has no text there.
+TOOLKIT_API const WCHAR* WINAPI XListBox_GetItemText(HELE listBox, int item, int column) {
+    ListBox* box = listBoxOf(listBox);
+    if (!box || !inRange(item, box->items.size()) || column < 0) return nullptr;
+    if (column == 0) return box->items[size_t(item)].c_str();
+    auto& texts = box->extras[size_t(item)].texts;
+    auto found = texts.find(column);
+    return found == texts.end() ? nullptr : found->second.c_str();
 }
 
 TOOLKIT_API void WINAPI XListBox_RefreshItem(HELE listBox, int item) {
@@ -94,6 +151,7 @@ TOOLKIT_API void WINAPI XListBox_RefreshData(HELE listBox) {
 TOOLKIT_API void WINAPI XListBox_DeleteItemAll(HELE listBox) {
     if (ListBox* box = listBoxOf(listBox)) {
         box->items.clear();
+        box->extras.clear();
         box->selected = -1;
     }
 }
@@ -197,3 +255,80 @@ TOOLKIT_API int WINAPI XList_GetSelectItem(HELE list) {
 }
 
 TOOLKIT_API BOOL WINAPI XList_SetSelectItem(HELE list, int item) { return selectRow(listOf(list), item); }
+
+// List views
+
+TOOLKIT_API BOOL WINAPI XListView_SetItemTemplateXML(HELE listView, const WCHAR* fileName) {
+    return loadItemTemplate(listViewOf(listView), fileName);
+}
+
+TOOLKIT_API void WINAPI XListView_EnableMultiSel(HELE listView, BOOL enable) {
+    if (ListView* view = listViewOf(listView)) view->multiSelect = enable;
+}
+
+TOOLKIT_API void WINAPI XListView_SetItemSize(HELE listView, int width, int height) {
+    if (ListView* view = listViewOf(listView)) view->itemSize = {width, height};
+}
+
+// A new adapter starts empty, replacing any earlier one with its groups. The
+// list view stands for it.
+TOOLKIT_API HXCGUI WINAPI XListView_CreateAdapter(HELE listView) {
+    ListView* view = listViewOf(listView);
+    if (!view) return nullptr;
+    view->adapter = true;
+    view->groups.clear();
+    view->selected = view->selectedGroup = -1;
+    return listView;
+}
+
+// A group after the others (only that place is simulated), expanded, with
+// the text in column 0; its index, or -1 without an adapter.
+TOOLKIT_API int WINAPI XListView_Group_AddItemText(HELE listView, const WCHAR* text, int position) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->adapter) return -1;
+    if (position != -1) fail("XListView_Group_AddItemText at a place other than the end is not simulated");
+    view->groups.emplace_back().texts[0] = textOf(text);
+    return int(view->groups.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_Group_SetText(HELE listView, int group, int column, const WCHAR* text) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size()) || column < 0) return FALSE;
+    view->groups[size_t(group)].texts[column] = textOf(text);
+    return TRUE;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_ExpandGroup(HELE listView, int group, BOOL expand) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size())) return FALSE;
+    view->groups[size_t(group)].expanded = expand != FALSE;
+    return TRUE;
+}
+
+// Every group goes, with its items and the selection.
+TOOLKIT_API void WINAPI XListView_DeleteAllGroup(HELE listView) {
+    if (ListView* view = listViewOf(listView)) {
+        view->groups.clear();
+        view->selected = view->selectedGroup = -1;
+    }
+}
+
+// An item after the others of the group (only that place is simulated) with
+// the image in column 0; its index within the group, or -1 without the group.
+TOOLKIT_API int WINAPI XListView_Item_AddItemImage(HELE listView, int group, HIMAGE image, int position) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size())) return -1;
+    if (position != -1) fail("XListView_Item_AddItemImage at a place other than the end is not simulated");
+    auto& items = view->groups[size_t(group)].items;
+    items.push_back({image, {}});
+    return int(items.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_Item_SetText(HELE listView, int group, int item, int column, const WCHAR* text) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size()) || column < 0) return FALSE;
+    auto& items = view->groups[size_t(group)].items;
+    if (!inRange(item, items.size())) return FALSE;
+    items[size_t(item)].texts[column] = textOf(text);
+    return TRUE;
+}
