@@ -253,9 +253,12 @@ void onLibraryItemInserted(const std::string& text, HTREEITEM parent, int image,
     libraryItemMap.set(reinterpret_cast<INT_PTR>(item), copy);
 }
 
+// The find box's matches go with the entries they name.
 void onLibraryTreeCleared() {
     if (!treeIsLive()) return;
     XTree_DeleteItemAll(viewTree);
     XTree_RefreshData(viewTree);
     libraryItemMap.clear();
+    foundItems.clear();
+    if (XC_IsHXCGUI(findBox, XC_COMBOBOX)) XComboBox_DeleteItemAll(findBox);
 }

@@ -133,10 +133,15 @@ TEST_F(LibraryTreeViewTest, AnyHostDeletionEmptiesTheViewAndOrphansAreIgnored) {
     insert({"核心库", "流程控制", "如果", "条件"}, 11);
     ASSERT_TRUE(xc::userSelectTreeItem(treeHandle(), viewItem({"核心库", "流程控制", "如果"})));
     ASSERT_EQ(childLines().size(), 1u);
+    HELE find = xc::elementNamed(u"libsFindComboBox");
+    XEdit_SetText(find, u"条件");
+    ASSERT_TRUE(xc::userOpenComboList(find));
+    ASSERT_EQ(dynamic_cast<xc::ComboBox*>(xc::elementOf(find))->items.size(), 1u);
 
     ASSERT_TRUE(ide->deleteTreeItem(hostTree(), SimIde::treeItemAt(hostTree(), {"核心库", "流程控制", "如果", "条件"})));
     EXPECT_TRUE(viewLines().empty());
     EXPECT_EQ(childLines().size(), 1u);  // the list shows the last selection until another
+    EXPECT_FALSE(xc::userPickComboItem(find, 0));  // the match went with its entry
     insert({"核心库", "流程控制", "判断"}, 2);
     insert({"核心库", "流程控制", "如果", "条件二"}, 11);
     EXPECT_TRUE(viewLines().empty());
