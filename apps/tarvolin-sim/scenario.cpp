@@ -422,6 +422,34 @@ bool hostBreak(Context& c, const Arguments& a) {
     return true;
 }
 
+// host library IMAGE [PARENT > ...] TEXT [= HELP]: the host inserts an item
+// into its support-library tree, with the help text it shows when the item
+// is selected there.
+bool hostLibrary(Context& c, const Arguments& a) {
+    long long image;
+    if (a.words.size() < 3 || !number(a.words[1], image) || image < 0 || image > INT_MAX) return false;
+    std::string rest = utf8ToGbk(textAfterWords(a.rest, 2)), help;
+    if (size_t at = rest.find(" = "); at != std::string::npos) {
+        help = rest.substr(at + 3);
+        rest.erase(at);
+    }
+    std::vector<std::string> path;
+    for (size_t at; (at = rest.find(" > ")) != std::string::npos; rest.erase(0, at + 3)) path.push_back(rest.substr(0, at));
+    return c.ide.insertLibraryItem(path, rest, int(image), help) != nullptr;
+}
+
+// host components build | destroy INDEX: the host makes its component box
+// (its group buttons, then the tree of group 0), or destroys a group button.
+bool hostComponents(Context& c, const Arguments& a) {
+    long long index;
+    if (a.words.size() == 2 && a.words[1] == "build") {
+        c.ide.buildComponentBox();
+        return true;
+    }
+    return a.words.size() == 3 && a.words[1] == "destroy" && number(a.words[2], index) && index >= 0 &&
+           c.ide.destroyComponentButton(size_t(index));
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "break") return hostBreak(c, a);
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
@@ -436,7 +464,8 @@ bool host(Context& c, const Arguments& a) {
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
-        {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent}};
+        {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent},
+        {"library", hostLibrary}, {"components", hostComponents}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;
@@ -664,6 +693,46 @@ bool project(Context&, const Arguments& a) {
     return false;
 }
 
+// library select TEXT [> TEXT ...] | child INDEX | find TEXT: the user clicks
+// the library tree view's item that the shown texts lead to from its top
+// items, clicks an item of the child list, or types into the find box.
+bool library(Context&, const Arguments& a) {
+    HELE tree = xc::elementNamed(ascii("eLibsTree"));
+    auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
+    if (!view || a.words.size() < 2) return false;
+    long long index;
+    if (a.words[0] == "child" && a.words.size() == 2 && number(a.words[1], index) && index >= 0 && index <= INT_MAX)
+        return xc::userSelectListBoxItem(xc::elementNamed(ascii("eLibsListBox")), int(index));
+    if (a.words[0] == "find") {
+        HELE find = xc::elementNamed(ascii("libsFindComboBox"));
+        if (!xc::elementAs<xc::ComboBox>(find, XC_COMBOBOX)) return false;
+        XEdit_SetText(find, gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1))).c_str());
+        return true;
+    }
+    if (a.words[0] != "select") return false;
+    std::string path = textAfterWords(a.rest, 1) + " > ";
+    int item = 0;
+    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
+        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
+        int found = 0;
+        for (int child : view->childrenOf(item))
+            if (view->items.at(child).values[1].text == text) found = child;
+        if (!(item = found)) return false;
+    }
+    return xc::userSelectTreeItem(tree, item);
+}
+
+// components toggle GROUP | select GROUP ITEM: the user clicks a group's
+// header in the component box pane, or a component of a group.
+bool components(Context&, const Arguments& a) {
+    HELE view = xc::elementNamed(ascii("ControlListView"));
+    long long group, item;
+    if (a.words.size() < 2 || !number(a.words[1], group) || group < 0 || group > INT_MAX) return false;
+    if (a.words[0] == "toggle" && a.words.size() == 2) return xc::userToggleListViewGroup(view, int(group));
+    return a.words[0] == "select" && a.words.size() == 3 && number(a.words[2], item) && item >= 0 && item <= INT_MAX &&
+           xc::userSelectListViewItem(view, int(group), int(item));
+}
+
 bool frame(Context&, const Arguments& a) {
     HWND hwnd = FindWindowA("Tarvolin", nullptr);
     HWINDOW window = nullptr;
@@ -746,7 +815,8 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
-        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack},
+        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack}, {"library", library},
+        {"components", components},
     };
     return table;
 }

@@ -175,7 +175,10 @@ enum XCEvent {
     XE_LIST_TEMPLATE_MADE = 102,     // int (XCListItem* item, BOOL* handled); the row's template objects are made
     XE_LIST_DRAW_ITEM = 105,         // int (HDRAW draw, XCListItem* item, BOOL* handled); before the cell's template
     XE_LIST_HEADER_DRAW_ITEM = 107,  // int (HDRAW draw, XCListHeaderItem* item, BOOL* handled); handled: drawn
+    XE_TREE_SELECT = 126,            // int (int item, BOOL* handled); the user selected an item
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
+    XE_LISTVIEW_SELECT = 146,  // int (int group, int item, BOOL* handled); the user selected an item
+    XE_LISTVIEW_EXPAND = 147,  // int (int group, BOOL expanded, BOOL* handled); the user expanded or collapsed a group
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)

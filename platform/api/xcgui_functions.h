@@ -297,3 +297,22 @@ TRV_XCGUI_FUNCTION(void, XTree_RefreshData, (HELE tree), (tree))
 TRV_XCGUI_FUNCTION(int, XTree_GetSelectItem, (HELE tree), (tree))
 TRV_XCGUI_FUNCTION(int, XTree_GetFirstChildItem, (HELE tree, int item), (tree, item))
 TRV_XCGUI_FUNCTION(int, XTree_GetNextSiblingItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(int, XTree_GetParentItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(HIMAGE, XTree_GetItemImage, (HELE tree, int item, int column), (tree, item, column))
+TRV_XCGUI_FUNCTION(BOOL, XTree_SetSelectItem, (HELE tree, int item), (tree, item))
+
+// List views: groups of icon items, each made from an item template.
+TRV_XCGUI_FUNCTION(BOOL, XListView_SetItemTemplateXML, (HELE listView, const WCHAR* fileName), (listView, fileName))
+TRV_XCGUI_FUNCTION(void, XListView_EnableMultiSel, (HELE listView, BOOL enable), (listView, enable))
+TRV_XCGUI_FUNCTION(void, XListView_SetItemSize, (HELE listView, int width, int height), (listView, width, height))
+TRV_XCGUI_FUNCTION(HXCGUI, XListView_CreateAdapter, (HELE listView), (listView))
+TRV_XCGUI_FUNCTION(int, XListView_Group_AddItemText, (HELE listView, const WCHAR* text, int position),
+                   (listView, text, position))
+TRV_XCGUI_FUNCTION(BOOL, XListView_Group_SetText, (HELE listView, int group, int column, const WCHAR* text),
+                   (listView, group, column, text))
+TRV_XCGUI_FUNCTION(BOOL, XListView_ExpandGroup, (HELE listView, int group, BOOL expand), (listView, group, expand))
+TRV_XCGUI_FUNCTION(void, XListView_DeleteAllGroup, (HELE listView), (listView))
+TRV_XCGUI_FUNCTION(int, XListView_Item_AddItemImage, (HELE listView, int group, HIMAGE image, int position),
+                   (listView, group, image, position))
+TRV_XCGUI_FUNCTION(BOOL, XListView_Item_SetText, (HELE listView, int group, int item, int column, const WCHAR* text),
+                   (listView, group, item, column, text))

@@ -20,7 +20,7 @@ HWND IdeWindowMap::topDockBar() const { return walk(mainWindow_, {TopDockBarId})
 HWND IdeWindowMap::leftDockBar() const { return walk(mainWindow_, {LeftDockBarId}); }
 HWND IdeWindowMap::bottomDockBar() const { return walk(mainWindow_, {BottomDockBarId}); }
 HWND IdeWindowMap::rightDockBar() const { return walk(mainWindow_, {RightDockBarId}); }
-HWND IdeWindowMap::libraryTree() const { return leftWorkspace(1022); }
+HWND IdeWindowMap::libraryTree() const { return leftWorkspace(LibraryTreeId); }
 HWND IdeWindowMap::projectTree() const { return leftWorkspace(ProjectTreeId); }
 HWND IdeWindowMap::componentCombo() const { return leftWorkspace(ComponentComboId); }
 
@@ -50,6 +50,6 @@ HWND IdeWindowMap::stackFrameSelector() const { return bottomWorkspace(1167); }
 HWND IdeWindowMap::watchList() const { return bottomWorkspace(WatchListId); }
 HWND IdeWindowMap::searchList1() const { return bottomWorkspace(SearchList1Id); }
 HWND IdeWindowMap::searchList2() const { return bottomWorkspace(SearchList2Id); }
-HWND IdeWindowMap::componentBoxTree() const { return walk(rightDockBar(), {110, 0, 1225}); }
+HWND IdeWindowMap::componentBoxTree() const { return walk(rightDockBar(), {110, 0, ComponentBoxTreeId}); }
 HWND IdeWindowMap::navCombo629() const { return walk(topDockBar(), {135, MainNavComboId}); }
 HWND IdeWindowMap::navCombo630() const { return walk(topDockBar(), {135, SecondNavComboId}); }

@@ -26,6 +26,8 @@ enum HostControlId : int {
     WatchListId = 1187,
     SearchList1Id = 1182,
     SearchList2Id = 1183,
+    LibraryTreeId = 1022,
+    ComponentBoxTreeId = 1225,
 };
 
 class IdeWindowMap {

@@ -10,8 +10,10 @@
 #include "../editor/code_page_tabs.h"
 #include "../editor/code_scroll_bars.h"
 #include "../editor/selectors.h"
+#include "../panes/component_box_view.h"
 #include "../panes/host_interception.h"
 #include "../panes/host_text.h"
+#include "../panes/library_tree_view.h"
 #include "../panes/output_panes.h"
 #include "../panes/project_tree_view.h"
 #include "../panes/pumped_wait.h"
@@ -39,6 +41,7 @@ const std::vector<void (*)()> shellBuilders = {
     buildFrame,
     installHostInterception,
     buildOutputPanes,
+    buildLibraryTreeView,
     buildNavigationBar,
     buildStackFrameView,
     buildWatchListView,
@@ -47,6 +50,7 @@ const std::vector<void (*)()> shellBuilders = {
     buildCodeScrollBars,
     buildDisassemblyView,
     buildProjectTreeView,
+    buildComponentBoxView,
 };
 
 // Only the watcher thread touches it.

@@ -20,6 +20,8 @@
 #include "host/toolkit_text.h"
 #include "host_overrides.h"
 #include "host_text.h"
+#include "component_box_view.h"
+#include "library_tree_view.h"
 #include "output_panes.h"
 #include "project_tree_view.h"
 #include "search_results.h"
@@ -324,6 +326,34 @@ bool searchListChanged(int list, const HostCall& c) {
     return false;
 }
 
+// Rule 3: the component box view follows the host's component tree; only
+// the host emptying its tree clears the view's host items.
+void copyComponent(const TreeInsertion& inserted) { onComponentInserted(inserted.text, inserted.item); }
+
+bool componentTreeChanged(const HostCall& c, LRESULT& result) {
+    if (c.message == TVM_INSERTITEMA) {
+        result = captureTreeInsertion(c.window, c.wParam, c.lParam, copyComponent);
+        return true;
+    }
+    if (reinterpret_cast<HTREEITEM>(c.lParam) == TVI_ROOT || c.lParam == 0) onComponentTreeCleared();
+    return false;
+}
+
+// Rule 14: the library tree view follows the host's library tree; any
+// deletion empties it.
+void copyLibraryItem(const TreeInsertion& inserted) {
+    onLibraryItemInserted(inserted.text, inserted.parent, inserted.image, inserted.item);
+}
+
+bool libraryTreeChanged(const HostCall& c, LRESULT& result) {
+    if (c.message == TVM_INSERTITEMA) {
+        result = captureTreeInsertion(c.window, c.wParam, c.lParam, copyLibraryItem);
+        return true;
+    }
+    onLibraryTreeCleared();
+    return false;
+}
+
 // Rule 15: the help-tip pane shows the host tip's whole text.
 bool helpTipScrolled(const HostCall& c, LRESULT&) {
     setHelpTipText(readHostControlText(c.window));
@@ -362,6 +392,8 @@ struct Rule {
 constexpr Rule rules[] = {
     /* 1 */ {{CB_SETCURSEL}, MainNavComboId, [] { return ideWindows->navCombo629(); }, mainNavigationSelected},
     /* 2 */ {{CB_SETCURSEL}, SecondNavComboId, [] { return ideWindows->navCombo630(); }, secondNavigationSelected},
+    /* 3 */ {{TVM_INSERTITEMA, TVM_DELETEITEM}, ComponentBoxTreeId, [] { return ideWindows->componentBoxTree(); },
+             componentTreeChanged},
     /* 4 */ {{CB_ADDSTRING, CB_RESETCONTENT, CB_SETCURSEL}, ComponentComboId, [] { return ideWindows->componentCombo(); },
              componentSelectorChanged},
     /* 5 */ {{CB_SETCURSEL}, EventComboId, [] { return ideWindows->eventCombo(); }, eventSelected},
@@ -378,6 +410,8 @@ constexpr Rule rules[] = {
               [](const HostCall& c, LRESULT&) { return searchListChanged(1, c); }},
     /* 13 */ {{LB_ADDSTRING, LB_RESETCONTENT}, SearchList2Id, [] { return ideWindows->searchList2(); },
               [](const HostCall& c, LRESULT&) { return searchListChanged(2, c); }},
+    /* 14 */ {{TVM_INSERTITEMA, TVM_DELETEITEM}, LibraryTreeId, [] { return ideWindows->libraryTree(); },
+              libraryTreeChanged},
     /* 15 */ {{EM_SCROLLCARET}, TipsEditId, [] { return ideWindows->tipsEdit(); }, helpTipScrolled},
     /* 16 */ {{TVM_INSERTITEMA, TVM_DELETEITEM, TVM_EXPAND}, ProjectTreeId, [] { return ideWindows->projectTree(); },
               projectTreeChanged},

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "component_box.h"
+#include "component_box_view.h"
 #include "editor/code_scroll_bars.h"
 #include "host/carried_files.h"
 #include "host/hook_engine.h"

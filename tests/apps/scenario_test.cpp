@@ -98,11 +98,19 @@ TEST_F(ScenarioTest, ALineThatCannotBePlayedStopsTheScenario) {
         {"host tree 0xE81C,129,0,1000,1019 insert 0 x\nhost tree 0xE81C,129,0,1000,1019 expand x\n",
          "scenario line 2: cannot play"},  // an item without children does not expand
         {"host tree 0xE81C,129,0,1000,1019 fold x\n", "scenario line 1: cannot play"},
+        {"host library -1 x\n", "scenario line 1: cannot play"},
+        {"host library 0 x > y = help\n", "scenario line 1: cannot play"},  // no parent x
+        {"host components destroy 0\n", "scenario line 1: cannot play"},   // no box built
+        {"start\ncomponents toggle 0\n", "scenario line 2: cannot play"},  // no group yet
+        {"start\nlibrary select x\n", "scenario line 2: cannot play"},
+        {"start\nlibrary child 0\n", "scenario line 2: cannot play"},  // an empty child list
+        {"start\nhost components build\nhost components destroy 3\n", "scenario line 3: cannot play"},
+        {"start\nhost components build\ncomponents select 0 99\n", "scenario line 3: cannot play"},
         {"host sys-colour 99\n", "scenario line 1: cannot play"},
     };
     for (auto& c : cases) {
         Played played = play(*ide, c.scenario);
-        EXPECT_EQ(played.result, 2);
+        EXPECT_EQ(played.result, 2) << c.scenario;
         EXPECT_NE(played.errors.find(c.error), std::string::npos) << played.errors;
         EXPECT_EQ(played.out, "");
     }

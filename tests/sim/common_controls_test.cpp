@@ -1039,3 +1039,32 @@ TEST_F(Controls, UnsimulatedMessagesStopTheProcess) {
 }
 
 }  // namespace
+
+// Buttons.
+
+// A release over the button after a press is a click; a release without a
+// press, or away from the button, is none.
+TEST_F(Controls, AButtonIsClickedByAReleaseOverItAfterAPress) {
+    HWND button = make("Button", 0, 24);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<UINT, LPARAM>> messages;
+        bool clicked;
+    };
+    const Case cases[] = {
+        {"press and release inside", {{WM_LBUTTONDOWN, MAKELPARAM(1, 1)}, {WM_LBUTTONUP, MAKELPARAM(1, 1)}}, true},
+        {"release alone", {{WM_LBUTTONUP, MAKELPARAM(1, 1)}}, false},
+        {"release outside", {{WM_LBUTTONDOWN, MAKELPARAM(1, 1)}, {WM_LBUTTONUP, MAKELPARAM(300, 1)}}, false},
+        {"a second release", {{WM_LBUTTONDOWN, MAKELPARAM(1, 1)}, {WM_LBUTTONUP, 0}, {WM_LBUTTONUP, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        heard.clear();
+        for (auto [message, point] : c.messages) SendMessageA(button, message, message == WM_LBUTTONDOWN, point);
+        EXPECT_EQ(heard.size(), c.clicked ? 1u : 0u) << c.what;
+        if (!heard.empty()) {
+            EXPECT_EQ(heard[0].code, UINT(BN_CLICKED));
+            EXPECT_EQ(heard[0].from, button);
+        }
+        EXPECT_EQ(SendMessageA(button, BM_GETSTATE, 0, 0), 0) << c.what;
+    }
+}

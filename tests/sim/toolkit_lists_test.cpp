@@ -8,6 +8,7 @@
 #include "support/run_folder.h"
 #include "toolkit/toolkit_state.h"
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -309,4 +310,77 @@ TEST_F(ToolkitViews, DrawnItemsGetTheirTemplateObjectsOnceUntilTheyChange) {
     XList_DeleteItem(list, 0);  // the rows below move up and are made again
     XEle_RedrawEle(list, TRUE);
     EXPECT_EQ(itemsMade.back(), (std::pair<int, std::u16string>{0, u"b1"}));
+}
+
+// List views: groups hold items counted within the group, need the adapter,
+// and go with their items; the user's clicks raise their events.
+TEST_F(ToolkitViews, ListViewGroupsHoldTheirItemsAndTheUsersClicksAreHeard) {
+    HELE view = load("<listview name=\"components\"/>");
+    ASSERT_EQ(XObj_GetType(view), XC_LISTVIEW);
+    auto& state = *xc::elementAs<xc::ListView>(view, XC_LISTVIEW);
+    EXPECT_EQ(XListView_Group_AddItemText(view, u"a", -1), -1);  // no adapter yet
+    XListView_CreateAdapter(view);
+    EXPECT_EQ(XListView_Group_AddItemText(view, u"a", -1), 0);
+    EXPECT_EQ(XListView_Group_AddItemText(view, u"b", -1), 1);
+    EXPECT_TRUE(XListView_Group_SetText(view, 1, 1, u"second"));
+    EXPECT_FALSE(XListView_Group_SetText(view, 2, 1, u"none"));
+    EXPECT_TRUE(XListView_ExpandGroup(view, 0, FALSE));
+    EXPECT_EQ(XListView_Item_AddItemImage(view, 1, nullptr, -1), 0);
+    EXPECT_EQ(XListView_Item_AddItemImage(view, 1, nullptr, -1), 1);
+    EXPECT_EQ(XListView_Item_AddItemImage(view, 0, nullptr, -1), 0);
+    EXPECT_EQ(XListView_Item_AddItemImage(view, 2, nullptr, -1), -1);
+    EXPECT_TRUE(XListView_Item_SetText(view, 1, 1, 1, u"x"));
+    EXPECT_FALSE(XListView_Item_SetText(view, 1, 2, 1, u"y"));
+    EXPECT_FALSE(state.groups[0].expanded);
+    EXPECT_EQ(state.groups[1].texts, (std::map<int, std::u16string>{{0, u"b"}, {1, u"second"}}));
+    EXPECT_EQ(state.groups[1].items[1].texts.at(1), u"x");
+
+    static std::vector<std::vector<int>> events;
+    events.clear();
+    XEle_RegEventC1(view, XE_LISTVIEW_EXPAND, reinterpret_cast<void*>(+[](HELE, int group, BOOL expanded, BOOL*) {
+                        events.push_back({147, group, expanded});
+                        return 0;
+                    }));
+    XEle_RegEventC1(view, XE_LISTVIEW_SELECT, reinterpret_cast<void*>(+[](HELE, int group, int item, BOOL*) {
+                        events.push_back({146, group, item});
+                        return 0;
+                    }));
+    EXPECT_TRUE(xc::userToggleListViewGroup(view, 0));
+    EXPECT_TRUE(xc::userSelectListViewItem(view, 1, 1));
+    EXPECT_FALSE(xc::userSelectListViewItem(view, 0, 1));
+    EXPECT_FALSE(xc::userToggleListViewGroup(view, 2));
+    EXPECT_EQ(events, (std::vector<std::vector<int>>{{147, 0, TRUE}, {146, 1, 1}}));
+
+    XListView_DeleteAllGroup(view);
+    EXPECT_TRUE(state.groups.empty());
+    EXPECT_EQ(state.selected, -1);
+    EXPECT_EQ(XListView_Item_AddItemImage(view, 0, nullptr, -1), -1);
+}
+
+// List box items carry an image and texts by column; the user's click is heard.
+TEST_F(ToolkitViews, ListBoxItemsHoldImagesAndColumnsAndTheUsersClickIsHeard) {
+    HELE box = load("<listbox/>");
+    EXPECT_EQ(XListBox_AddItemImage(box, nullptr), -1);  // no adapter yet
+    XListBox_CreateAdapter(box);
+    auto image = reinterpret_cast<HIMAGE>(INT_PTR(0x1234));
+    EXPECT_EQ(XListBox_AddItemText(box, u"text"), 0);
+    EXPECT_EQ(XListBox_AddItemImage(box, image), 1);
+    EXPECT_TRUE(XListBox_SetItemText(box, 1, 2, u"42"));
+    EXPECT_FALSE(XListBox_SetItemText(box, 2, 1, u"none"));
+    EXPECT_EQ(std::u16string(XListBox_GetItemText(box, 0, 0)), u"text");
+    EXPECT_EQ(std::u16string(XListBox_GetItemText(box, 1, 2)), u"42");
+    EXPECT_EQ(XListBox_GetItemText(box, 1, 1), nullptr);
+    EXPECT_EQ(boxState(box).items[1].image, image);
+
+    static std::vector<int> chosen;
+    chosen.clear();
+    XEle_RegEventC1(box, XE_LISTBOX_SELECT, reinterpret_cast<void*>(+[](HELE, int item, BOOL*) {
+                        chosen.push_back(item);
+                        return 0;
+                    }));
+    EXPECT_TRUE(xc::userSelectListBoxItem(box, 1));
+    EXPECT_FALSE(xc::userSelectListBoxItem(box, 2));
+    EXPECT_EQ(chosen, std::vector<int>{1});
+    XListBox_DeleteItemAll(box);
+    EXPECT_TRUE(boxState(box).items.empty());
 }

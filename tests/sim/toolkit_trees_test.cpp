@@ -114,3 +114,33 @@ TEST_F(ToolkitTrees, TheUsersToggleRaisesTheExpandEventWithTheNewState) {
     EXPECT_EQ(raisedExpansions, (std::vector<std::pair<int, BOOL>>{{1, FALSE}, {3, TRUE}}));
     EXPECT_FALSE(state().items.at(1).expanded);
 }
+
+// A user's click on an item not selected yet raises event 126; the
+// program's own selection raises none.
+TEST_F(ToolkitTrees, TheUsersSelectionRaisesTheSelectEventOncePerChange) {
+    fill();
+    static std::vector<int> selected;
+    selected.clear();
+    XEle_RegEventC1(tree, XE_TREE_SELECT, reinterpret_cast<void*>(+[](HELE, int item, BOOL*) {
+                        selected.push_back(item);
+                        return 0;
+                    }));
+    EXPECT_TRUE(xc::userSelectTreeItem(tree, 3));
+    EXPECT_TRUE(xc::userSelectTreeItem(tree, 3));
+    EXPECT_TRUE(XTree_SetSelectItem(tree, 4));
+    EXPECT_FALSE(XTree_SetSelectItem(tree, 9));
+    EXPECT_TRUE(xc::userSelectTreeItem(tree, 1));
+    EXPECT_EQ(selected, (std::vector<int>{3, 1}));
+    EXPECT_EQ(XTree_GetParentItem(tree, 4), 3);
+    EXPECT_EQ(XTree_GetParentItem(tree, 1), XC_ID_ROOT);
+    EXPECT_EQ(XTree_GetParentItem(tree, 9), XC_ID_ERROR);
+}
+
+TEST_F(ToolkitTrees, TheRootsFirstChildIsTheFirstTopItem) {
+    ASSERT_TRUE(XTree_SetItemTemplateXML(tree, u"item.xml"));
+    XTree_CreateAdapter(tree);
+    EXPECT_EQ(XTree_GetFirstChildItem(tree, XC_ID_ROOT), XC_ID_ERROR);
+    fill();
+    EXPECT_EQ(XTree_GetFirstChildItem(tree, XC_ID_ROOT), 1);
+    EXPECT_EQ(XTree_GetNextSiblingItem(tree, 1), 2);
+}

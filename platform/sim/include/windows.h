@@ -353,8 +353,18 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define WM_LBUTTONDBLCLK 0x0203
 #define WM_RBUTTONDOWN 0x0204
 #define WM_RBUTTONUP 0x0205
+#define WM_RBUTTONDBLCLK 0x0206
+#define WM_MBUTTONDOWN 0x0207
+#define WM_MBUTTONUP 0x0208
+#define WM_MBUTTONDBLCLK 0x0209
 #define WM_MOUSEWHEEL 0x020A
+#define WM_CONTEXTMENU 0x007B
 #define MK_LBUTTON 0x0001
+#define MK_RBUTTON 0x0002
+#define MK_MBUTTON 0x0010
+#define BM_GETSTATE 0x00F2
+#define BST_PUSHED 0x0004
+#define BN_CLICKED 0
 #define WM_PARENTNOTIFY 0x0210
 #define WM_MDIACTIVATE 0x0222
 #define WM_USER 0x0400
@@ -761,6 +771,8 @@ SIMAPI BOOL WINAPI ShowWindowAsync(HWND window, int command);
 SIMAPI BOOL WINAPI GetWindowRect(HWND window, LPRECT rect);
 SIMAPI BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+SIMAPI BOOL WINAPI GetCursorPos(LPPOINT point);
+SIMAPI BOOL WINAPI SetCursorPos(int x, int y);
 typedef struct tagWINDOWINFO {
     DWORD cbSize;
     RECT rcWindow;

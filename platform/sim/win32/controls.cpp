@@ -131,7 +131,6 @@ struct PendingClass {
 // Classes whose own messages are not simulated at all.
 const PendingClass pendingClasses[] = {
     {"Static", {0x0170, 0x0173}},
-    {"Button", {0x00F0, 0x00F8}},
     {"ComboLBox", {0x0180, 0x01B2}},
 };
 
@@ -162,6 +161,7 @@ void registerSystemClasses() {
     for (auto& pending : pendingClasses) registerWindowClass(pending.name, pendingControlProcedure);
     registerWindowClass("#32770", plainProcedure);
     registerEditClass();
+    registerButtonClass();
     registerTreeViewClass();
     registerComboBoxClass();
     registerListBoxClass();

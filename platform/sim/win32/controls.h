@@ -84,6 +84,7 @@ private:
 // Selection index after item `removed` is taken out of a list.
 int selectionAfterRemoval(int selection, int removed);
 
+void registerButtonClass();
 void registerTreeViewClass();
 void registerComboBoxClass();
 void registerListBoxClass();

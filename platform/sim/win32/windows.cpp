@@ -577,6 +577,24 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     return TRUE;
 }
 
+namespace {
+POINT cursor{};  // on the screen; guarded by the state's lock
+}  // namespace
+
+// The cursor stays where it was last put; no mouse moves it.
+SIMAPI BOOL WINAPI GetCursorPos(LPPOINT point) {
+    if (!point) return FALSE;
+    std::lock_guard<std::mutex> held(state().lock);
+    *point = cursor;
+    return TRUE;
+}
+
+SIMAPI BOOL WINAPI SetCursorPos(int x, int y) {
+    std::lock_guard<std::mutex> held(state().lock);
+    cursor = {x, y};
+    return TRUE;
+}
+
 // The window's and its client area's places on the screen (the same here),
 // its styles, whether it is active; borders and class atom are not kept.
 SIMAPI BOOL WINAPI GetWindowInfo(HWND window, PWINDOWINFO info) {

@@ -111,6 +111,12 @@ void SimIde::prepareWorkspace() {
 
 LRESULT CALLBACK SimIde::workspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* ide = reinterpret_cast<SimIde*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (message == WM_NOTIFY) {
+        auto* notification = reinterpret_cast<const NMTREEVIEWA*>(lParam);
+        UINT code = notification->hdr.code;
+        if (notification->hdr.idFrom == 1022 && (code == TVN_SELCHANGEDA || code == TVN_SELCHANGEDW))
+            ide->onLibraryItemSelected(notification->itemNew.hItem);
+    }
     if (message == WM_COMMAND) {
         auto from = reinterpret_cast<HWND>(lParam);
         WORD code = HIWORD(wParam);

@@ -316,6 +316,24 @@ public:
     int shownFrame() const { return shownFrame_; }
     const std::vector<int>& frameDoubleClicks() const { return frameDoubleClicks_; }
 
+    // The host's support-library tree 1022 (host_components.cpp): an item
+    // inserted as insertTreeItem does, with the help text the host writes
+    // into its help-tip edit (showHelpTip) whenever its tree selects the item.
+    HTREEITEM insertLibraryItem(const std::vector<std::string>& parentPathGbk, const std::string& textGbk, int image,
+                                const std::string& helpGbk);
+    // The host's component box: its group buttons ("基本组件", "扩展组件",
+    // "外部组件"), made in the container of its right dock bar and then
+    // titled, and its component tree 1225, filled with the components of
+    // group 0. A group button clicked (BN_CLICKED) empties the tree
+    // (TVI_ROOT) and fills it with the components of its group.
+    void buildComponentBox();
+    // The group buttons in order; a destroyed one stays in its place, gone.
+    const std::vector<HWND>& componentButtons() const { return componentButtons_; }
+    // The components of each group (GBK).
+    static const std::vector<std::vector<std::string>>& componentGroups();
+    // The host destroys a group button; false when there is no such live button.
+    bool destroyComponentButton(size_t index);
+
 private:
     std::vector<StackFrame> frames_;
     std::map<HTREEITEM, FrameVariable> shownVariables_;
@@ -359,6 +377,12 @@ private:
     std::string currentComponent_;
     std::vector<std::string> eventHandlers_;
     WNDPROC workspacePrevious_{};
+    std::map<HTREEITEM, std::string> libraryHelp_;
+    void onLibraryItemSelected(HTREEITEM item);
+    std::vector<HWND> componentButtons_;
+    WNDPROC componentContainerPrevious_{};
+    static LRESULT CALLBACK componentContainerProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void fillComponentTree(size_t group);
     std::map<HWND, CodeEditor> editors_;
     void onWatchListKey(WORD key);
     HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }

@@ -541,9 +541,11 @@ void selectorsPart(Snapshot& root, const SimIde& ide) {
     for (auto& [name, tree] : ide.trees()) {
         if (!SendMessageA(tree, TVM_GETCOUNT, 0, 0)) continue;
         Snapshot& items = trees.list(name);
+        HTREEITEM selected = reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
         for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
             items.add("", std::string(size_t(item.depth) * 2, ' ') + gbkToUtf8(item.textGbk) + " (image " +
-                              std::to_string(item.image) + (item.expanded ? ", expanded)" : ")"));
+                              std::to_string(item.image) + (item.expanded ? ", expanded" : "") +
+                              (item.handle == selected ? ", selected)" : ")"));
     }
 }
 
@@ -580,7 +582,7 @@ void treeViewsPart(Snapshot& root, const SimIde& ide) {
         for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree))
             hostItems[std::to_string(reinterpret_cast<INT_PTR>(item.handle))] = gbkToUtf8(item.textGbk);
     Snapshot& views = root.list("tree views");
-    for (const char* name : {"ProjectTree"})
+    for (const char* name : {"ProjectTree", "eLibsTree"})
         if (auto* tree = named<xc::Tree>(name)) treeViewItems(views.list(name), *tree, tree->top, 0, hostItems);
 }
 
@@ -650,6 +652,47 @@ void callStackPart(Snapshot& root, const SimIde& ide) {
     host.add("frames double-clicked", clicks.empty() ? "none" : clicks);
     host.add("value", "\"" + windowText(ide.control({0xE81E, 130, 0, 1000, 1010})) + "\"");
     host.add("type", "\"" + windowText(ide.control({0xE81E, 130, 0, 1000, 1115})) + "\"");
+}
+
+// An icon as a cell: "icon NAME" or "no icon".
+std::string iconCell(HIMAGE handle) {
+    std::string name = imageName(handle);
+    return name == "none" ? "no icon" : "icon " + name;
+}
+
+// The library pane's find box, the selected entry's children (icon, text,
+// tree item) and its help text.
+void libraryPanePart(Snapshot& root) {
+    Snapshot& part = root.object("library pane");
+    if (auto* find = named<xc::ComboBox>("libsFindComboBox")) part.add("find box", comboContent(*find));
+    if (auto* children = named<xc::ListBox>("eLibsListBox")) {
+        Snapshot& list = part.list("children");
+        for (size_t i = 0; i < children->items.size(); ++i) {
+            std::vector<std::string> cells{iconCell(children->items[i].image)};
+            for (auto& [column, text] : children->items[i].texts) cells.push_back(utf8(text));
+            list.add("", joinedCells(cells) + (int(i) == children->selected ? " (selected)" : ""));
+        }
+    }
+    if (auto* help = named<xc::Edit>("eLibsTtipsEdit")) addLines(part.list("help text"), utf8(help->text));
+}
+
+// The component box pane: each group with its texts and its components.
+void componentBoxPart(Snapshot& root) {
+    auto* view = named<xc::ListView>("ControlListView");
+    if (!view) return;
+    Snapshot& groups = root.list("component box");
+    for (size_t g = 0; g < view->groups.size(); ++g) {
+        const xc::ListView::Group& group = view->groups[g];
+        std::vector<std::string> texts;
+        for (auto& [column, text] : group.texts) texts.push_back(utf8(text));
+        Snapshot& items = groups.list(joinedCells(texts) + (group.expanded ? " (expanded)" : ""));
+        for (size_t i = 0; i < group.items.size(); ++i) {
+            std::vector<std::string> cells{iconCell(group.items[i].image)};
+            for (auto& [column, text] : group.items[i].texts) cells.push_back(utf8(text));
+            bool selected = view->selectedGroup == int(g) && view->selected == int(i);
+            items.add("", joinedCells(cells) + (selected ? " (selected)" : ""));
+        }
+    }
 }
 
 // The host's own watch list, and the compiles the BlackMoon plug-in was asked for.
@@ -914,6 +957,8 @@ Snapshot takeSnapshot(const SimIde& ide) {
     selectorsPart(root, ide);
     treeViewsPart(root, ide);
     callStackPart(root, ide);
+    libraryPanePart(root);
+    componentBoxPart(root);
     debuggingPart(root, ide);
     filesPart(root);
     linkerSettingPart(root);

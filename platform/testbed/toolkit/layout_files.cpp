@@ -40,7 +40,7 @@ int typeOfTag(const std::string& tag) {
     static const std::pair<const char*, int> tags[] = {
         {"element", XC_ELE},       {"layout", XC_LAYOUT},       {"button", XC_BUTTON}, {"toolbar", XC_TOOLBAR},
         {"combobox", XC_COMBOBOX}, {"edit", XC_EDIT},           {"tabbar", XC_TABBAR}, {"text", XC_SHAPE_TEXT},
-        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX}, {"tree", XC_TREE}, {"menubar", XC_MENUBAR},
+        {"scrollbar", XC_SCROLLBAR}, {"list", XC_LIST},         {"listbox", XC_LISTBOX}, {"listview", XC_LISTVIEW}, {"tree", XC_TREE}, {"menubar", XC_MENUBAR},
         {"sliderbar", XC_SLIDERBAR},
     };
     for (auto& [name, type] : tags)
@@ -140,6 +140,7 @@ Element* makeOfType(int type, HXCGUI parent) {
         case XC_SCROLLBAR: return makeScrollBar(0, 0, 0, 0, parent);
         case XC_LIST: return makeElement<List>(type, 0, 0, 0, 0, parent);
         case XC_LISTBOX: return makeElement<ListBox>(type, 0, 0, 0, 0, parent);
+        case XC_LISTVIEW: return makeElement<ListView>(type, 0, 0, 0, 0, parent);
         case XC_TREE: return makeElement<Tree>(type, 0, 0, 0, 0, parent);
         case XC_MENUBAR: return makeElement<MenuBar>(type, 0, 0, 0, 0, parent);
         case XC_SLIDERBAR: return makeSliderBar(0, 0, 0, 0, parent);

@@ -1,5 +1,5 @@
-// List boxes and lists of the toolkit stand-in. Their items live in adapters:
-// a view without its adapter takes no items. Both keep the item template
+// List boxes, lists and list views of the toolkit stand-in. Their items live
+// in adapters: a view without its adapter takes no items. All keep the item template
 // they were given, their item heights, the selected item and the refreshes
 // the plug-in asked for. A drawn item's template objects are shape texts: a
 // list box's are the template's texts (each shows the column its "column"
@@ -13,6 +13,7 @@ namespace {
 
 ListBox* listBoxOf(HELE handle) { return elementAs<ListBox>(handle, XC_LISTBOX); }
 List* listOf(HELE handle) { return elementAs<List>(handle, XC_LIST); }
+ListView* listViewOf(HELE handle) { return elementAs<ListView>(handle, XC_LISTVIEW); }
 
 // The template file must read as well-formed XML; the path is kept as given.
 BOOL loadItemTemplate(ItemView* view, const WCHAR* fileName) {
@@ -180,6 +181,25 @@ void drawItems(ItemView& view) {
     if (auto* list = dynamic_cast<List*>(&view)) drawListRows(*list);
 }
 
+TOOLKIT_API bool userToggleListViewGroup(HELE listView, int group) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->enabled || !inRange(group, view->groups.size())) return false;
+    bool expanded = view->groups[size_t(group)].expanded = !view->groups[size_t(group)].expanded;
+    raiseEvent(listView, XE_LISTVIEW_EXPAND, nullptr, group, BOOL(expanded));
+    return true;
+}
+
+TOOLKIT_API bool userSelectListViewItem(HELE listView, int group, int item) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->enabled || !inRange(group, view->groups.size()) ||
+        !inRange(item, view->groups[size_t(group)].items.size()))
+        return false;
+    view->selectedGroup = group;
+    view->selected = item;
+    raiseEvent(listView, XE_LISTVIEW_SELECT, nullptr, group, item);
+    return true;
+}
+
 }  // namespace trvsim::xc
 
 using namespace trvsim;
@@ -235,13 +255,13 @@ TOOLKIT_API BOOL WINAPI XListBox_SetItemText(HELE listBox, int item, int column,
     return TRUE;
 }
 
-// The text stays valid until the item changes; null for a missing item.
+// The text stays valid until the item changes; null for a missing item or
+// a column without text.
 TOOLKIT_API const WCHAR* WINAPI XListBox_GetItemText(HELE listBox, int item, int column) {
     ListBox::Item* i = listBoxItem(listBox, item);
     if (!i) return nullptr;
     auto found = i->texts.find(column);
-    static const WCHAR none[1] = {0};
-    return found == i->texts.end() ? none : found->second.c_str();
+    return found == i->texts.end() ? nullptr : found->second.c_str();
 }
 
 // The image of the template element of that name.
@@ -421,4 +441,81 @@ TOOLKIT_API INT_PTR WINAPI XList_GetItemData(HELE list, int item, int column) {
     List* l = listOf(list);
     if (!l || !inRange(item, l->rows.size()) || !inRange(column, l->columns.size())) return 0;
     return l->rowData[size_t(item)][size_t(column)];
+}
+
+// List views
+
+TOOLKIT_API BOOL WINAPI XListView_SetItemTemplateXML(HELE listView, const WCHAR* fileName) {
+    return loadItemTemplate(listViewOf(listView), fileName);
+}
+
+TOOLKIT_API void WINAPI XListView_EnableMultiSel(HELE listView, BOOL enable) {
+    if (ListView* view = listViewOf(listView)) view->multiSelect = enable;
+}
+
+TOOLKIT_API void WINAPI XListView_SetItemSize(HELE listView, int width, int height) {
+    if (ListView* view = listViewOf(listView)) view->itemSize = {width, height};
+}
+
+// A new adapter starts empty, replacing any earlier one with its groups. The
+// list view stands for it.
+TOOLKIT_API HXCGUI WINAPI XListView_CreateAdapter(HELE listView) {
+    ListView* view = listViewOf(listView);
+    if (!view) return nullptr;
+    view->adapter = true;
+    view->groups.clear();
+    view->selected = view->selectedGroup = -1;
+    return listView;
+}
+
+// A group after the others (only that place is simulated), expanded, with
+// the text in column 0; its index, or -1 without an adapter.
+TOOLKIT_API int WINAPI XListView_Group_AddItemText(HELE listView, const WCHAR* text, int position) {
+    ListView* view = listViewOf(listView);
+    if (!view || !view->adapter) return -1;
+    if (position != -1) fail("XListView_Group_AddItemText at a place other than the end is not simulated");
+    view->groups.emplace_back().texts[0] = textOf(text);
+    return int(view->groups.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_Group_SetText(HELE listView, int group, int column, const WCHAR* text) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size()) || column < 0) return FALSE;
+    view->groups[size_t(group)].texts[column] = textOf(text);
+    return TRUE;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_ExpandGroup(HELE listView, int group, BOOL expand) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size())) return FALSE;
+    view->groups[size_t(group)].expanded = expand != FALSE;
+    return TRUE;
+}
+
+// Every group goes, with its items and the selection.
+TOOLKIT_API void WINAPI XListView_DeleteAllGroup(HELE listView) {
+    if (ListView* view = listViewOf(listView)) {
+        view->groups.clear();
+        view->selected = view->selectedGroup = -1;
+    }
+}
+
+// An item after the others of the group (only that place is simulated) with
+// the image in column 0; its index within the group, or -1 without the group.
+TOOLKIT_API int WINAPI XListView_Item_AddItemImage(HELE listView, int group, HIMAGE image, int position) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size())) return -1;
+    if (position != -1) fail("XListView_Item_AddItemImage at a place other than the end is not simulated");
+    auto& items = view->groups[size_t(group)].items;
+    items.push_back({image, {}});
+    return int(items.size()) - 1;
+}
+
+TOOLKIT_API BOOL WINAPI XListView_Item_SetText(HELE listView, int group, int item, int column, const WCHAR* text) {
+    ListView* view = listViewOf(listView);
+    if (!view || !inRange(group, view->groups.size()) || column < 0) return FALSE;
+    auto& items = view->groups[size_t(group)].items;
+    if (!inRange(item, items.size())) return FALSE;
+    items[size_t(item)].texts[column] = textOf(text);
+    return TRUE;
 }

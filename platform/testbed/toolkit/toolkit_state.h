@@ -174,6 +174,25 @@ struct ListBox : ItemView {
     HELE comboBox{};
 };
 
+// A list view: groups of items, each group with its texts by column and
+// whether it is expanded; each item with its image (column 0) and texts by
+// column. Item indexes count within their group. The selection is an item
+// of a group (`selected` the item, -1: none).
+struct ListView : ItemView {
+    struct Item {
+        HIMAGE image{};
+        std::map<int, WString> texts;
+    };
+    struct Group {
+        std::map<int, WString> texts;
+        bool expanded = true;
+        std::vector<Item> items;
+    };
+    std::vector<Group> groups;
+    SIZE itemSize{};
+    int selectedGroup = -1;
+};
+
 // A list: columns under a header, rows of cells (a row holds one cell per
 // column).
 struct List : ItemView {
@@ -478,8 +497,8 @@ TOOLKIT_API void userCloseWindow(HWINDOW window);
 TOOLKIT_API void userResizeElement(HELE element, int width, int height);
 // Presses the close button of a tab bar's label: event 222, then the label goes.
 TOOLKIT_API void userCloseTabLabel(HELE tabBar, int index);
-// Clicks item `item` of a tree: it becomes the selection. False when the
-// tree has no such item.
+// Clicks item `item` of a tree: it becomes the selection, and when it was
+// not selected before, event 126. False when the tree has no such item.
 TOOLKIT_API bool userSelectTreeItem(HELE tree, int item);
 // Double-clicks item `item` of a tree: it becomes the selection, then event
 // 14. False when the tree has no such item.
@@ -492,6 +511,12 @@ TOOLKIT_API bool userSelectListRow(HELE list, int row);
 // Clicks item `item` of a list box: it becomes the selection, then event 86.
 // False when there is no such item.
 TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item);
+// Clicks the header of group `group` of a list view: it expands or
+// collapses, then event 147 (group, expanded). False when there is no such group.
+TOOLKIT_API bool userToggleListViewGroup(HELE listView, int group);
+// Clicks item `item` of group `group` of a list view: it becomes the
+// selection, then event 146 (group, item). False when there is no such item.
+TOOLKIT_API bool userSelectListViewItem(HELE listView, int group, int item);
 // Presses the left button on an element (event 10) and lets it go (event 11).
 TOOLKIT_API void userPress(HELE element);
 TOOLKIT_API void userRelease(HELE element);

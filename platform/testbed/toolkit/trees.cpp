@@ -44,7 +44,9 @@ Tree::Value* valueAt(Tree* tree, int item, int column) {
 TOOLKIT_API bool userSelectTreeItem(HELE tree, int item) {
     Tree* t = treeOf(tree);
     if (!t || !t->enabled || !itemOf(t, item)) return false;
+    if (t->selected == item) return true;
     t->selected = item;
+    raiseEvent(tree, XE_TREE_SELECT, nullptr, item);
     return true;
 }
 
@@ -182,8 +184,11 @@ TOOLKIT_API int WINAPI XTree_GetSelectItem(HELE tree) {
     return t ? t->selected : XC_ID_ERROR;
 }
 
+// The first child of an item, or of the root (XC_ID_ROOT): the first top item.
 TOOLKIT_API int WINAPI XTree_GetFirstChildItem(HELE tree, int item) {
-    Tree::Item* i = itemOf(treeOf(tree), item);
+    Tree* t = treeOf(tree);
+    if (t && item == XC_ID_ROOT) return t->top.empty() ? XC_ID_ERROR : t->top.front();
+    Tree::Item* i = itemOf(t, item);
     return i && !i->children.empty() ? i->children.front() : XC_ID_ERROR;
 }
 
@@ -194,4 +199,23 @@ TOOLKIT_API int WINAPI XTree_GetNextSiblingItem(HELE tree, int item) {
     const std::vector<int>& siblings = t->childrenOf(i->parent);
     auto next = std::find(siblings.begin(), siblings.end(), item) + 1;
     return next == siblings.end() ? XC_ID_ERROR : *next;
+}
+
+TOOLKIT_API int WINAPI XTree_GetParentItem(HELE tree, int item) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    return i ? i->parent : XC_ID_ERROR;
+}
+
+// The image at a column; 0 when the item or the column does not exist.
+TOOLKIT_API HIMAGE WINAPI XTree_GetItemImage(HELE tree, int item, int column) {
+    Tree::Value* value = valueAt(treeOf(tree), item, column);
+    return value ? value->image : nullptr;
+}
+
+// Selects an item; no event, as for any selection the program makes.
+TOOLKIT_API BOOL WINAPI XTree_SetSelectItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    if (!t || (item != XC_ID_ERROR && !itemOf(t, item))) return FALSE;
+    t->selected = item;
+    return TRUE;
 }
