@@ -590,13 +590,33 @@ bool watch(Context&, const Arguments& a) {
     return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
 }
 
-// project select|open|toggle TEXT [> TEXT ...]: the user clicks, double-clicks
-// or clicks the expand button of the project tree view's item that the shown
-// texts lead to from its top items.
+// The number of an entry of the open menu named by its number, its whole
+// label or the label's text before the padding that leads to its shortcut; 0: none.
+int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
+    long long id;
+    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX ? int(id) : 0;
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    for (const xc::Menu::Item& item : open.items)
+        if (item.id && (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)) return item.id;
+    return 0;
+}
+
+// project select|open|toggle|menu TEXT [> TEXT ...]: the user clicks,
+// double-clicks, clicks the expand button of or right-clicks the project
+// tree view's item that the shown texts lead to from its top items.
+// project pick ENTRY | dismiss: the user picks an entry of the open context
+// menu by its number or text, or closes it without a pick.
 bool project(Context&, const Arguments& a) {
     HELE tree = xc::elementNamed(ascii("ProjectTree"));
     auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
-    if (!view || a.words.size() < 2 || view->columns.size() < 2) return false;
+    if (!view || a.words.empty()) return false;
+    xc::Menu* open = xc::openMenuOf(tree);
+    if (a.words[0] == "dismiss" && a.words.size() == 1 && open) {
+        xc::userCloseMenus(tree);
+        return true;
+    }
+    if (a.words[0] == "pick") return open && a.words.size() >= 2 && xc::userSelectMenuItem(tree, menuEntryNumbered(*open, a));
+    if (a.words.size() < 2 || view->columns.size() < 2) return false;
     std::string path = textAfterWords(a.rest, 1) + " > ";
     int item = 0;
     for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
@@ -609,6 +629,7 @@ bool project(Context&, const Arguments& a) {
     if (a.words[0] == "select") return xc::userSelectTreeItem(tree, item);
     if (a.words[0] == "open") return xc::userDoubleClickTreeItem(tree, item);
     if (a.words[0] == "toggle") return xc::userToggleTreeItem(tree, item);
+    if (a.words[0] == "menu") return xc::userRightClickTreeItem(tree, item);
     return false;
 }
 
@@ -631,17 +652,6 @@ bool frame(Context&, const Arguments& a) {
         return true;
     }
     return false;
-}
-
-// The number of an entry of the open menu named by its number, its whole
-// label or the label's text before the padding that leads to its shortcut; 0: none.
-int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
-    long long id;
-    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX ? int(id) : 0;
-    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
-    for (const xc::Menu::Item& item : open.items)
-        if (item.id && (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)) return item.id;
-    return 0;
 }
 
 // menu open TITLE | hover [TITLE] | point ENTRY | select ENTRY | close: the

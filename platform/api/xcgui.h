@@ -44,6 +44,7 @@ enum XCObjectType {
     XC_MENUBAR_BUTTON = 44,
     XC_EDIT = 45,
     XC_SHAPE_TEXT = 62,
+    XC_SHAPE_PICTURE = 63,
 };
 
 // Window styles of XWnd_Create.
@@ -76,10 +77,23 @@ enum XCBindPosition { XC_BIND_TOP = 0, XC_BIND_BOTTOM = 1, XC_BIND_LEFT = 2, XC_
 // Button types of XBtn_SetType: a radio button is checked by a click, a check
 // button toggles.
 // Menu item flags (XMenu_AddItem, XMenu_SetItemFlags), or-ed together.
-enum XCMenuItemFlag { XC_MENU_ITEM_FLAG_NORMAL = 0, XC_MENU_ITEM_FLAG_POPUP = 4, XC_MENU_ITEM_FLAG_SEPARATOR = 8 };
+enum XCMenuItemFlag {
+    XC_MENU_ITEM_FLAG_NORMAL = 0,
+    XC_MENU_ITEM_FLAG_POPUP = 4,
+    XC_MENU_ITEM_FLAG_SEPARATOR = 8,
+    XC_MENU_ITEM_FLAG_DISABLE = 16,
+};
 
 // States of a menu item being drawn, or-ed together.
-enum XCMenuItemState { XC_MENU_ITEM_STATE_SELECT = 1, XC_MENU_ITEM_STATE_POPUP = 4, XC_MENU_ITEM_STATE_SEPARATOR = 8 };
+enum XCMenuItemState {
+    XC_MENU_ITEM_STATE_SELECT = 1,
+    XC_MENU_ITEM_STATE_POPUP = 4,
+    XC_MENU_ITEM_STATE_SEPARATOR = 8,
+    XC_MENU_ITEM_STATE_DISABLE = 16,
+};
+
+// Where XMenu_Popup places the menu's corner at the point given.
+enum XCMenuPopupPosition { XC_MENU_POPUP_POSITION_LEFT_TOP = 0 };
 
 // A menu item to draw (event XE_MENU_DRAW_ITEM): its menu and pop-up window,
 // number, state, rectangle in the window, icon and label.
@@ -126,6 +140,7 @@ enum XCEvent {
     XE_MOUSE_LEAVE = 8,        // int (BOOL* handled)
     XE_LBUTTONDOWN = 10,       // int (UINT flags, POINT* point, BOOL* handled); point in the element
     XE_LBUTTONUP = 11,         // int (UINT flags, POINT* point, BOOL* handled)
+    XE_RBUTTONUP = 13,         // int (UINT flags, POINT* point, BOOL* handled); point in the element
     XE_LBUTTON_DBCLICK = 14,   // int (UINT flags, POINT* point, BOOL* handled)
     XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled); a pane got the focus: its caption is the active one
     XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled); a pane lost the focus
@@ -142,6 +157,8 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_TREE_TEMP_CREATE_END = 122,  // int (int item, BOOL* handled); an item's template objects were made
+    XE_TREE_SELECT = 126,      // int (int item, BOOL* handled)
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays

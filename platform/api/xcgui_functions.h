@@ -199,7 +199,12 @@ TRV_XCGUI_FUNCTION(int, XMenuBar_AddButton, (HELE bar, const WCHAR* text), (bar,
 TRV_XCGUI_FUNCTION(HMENUX, XMenuBar_GetMenu, (HELE bar, int index), (bar, index))
 TRV_XCGUI_FUNCTION(HELE, XMenuBar_GetButton, (HELE bar, int index), (bar, index))
 
-// Pop-up menus: items with a number, text, icon, parent item and flags.
+// Pop-up menus: items with a number, text, icon, parent item and flags. A
+// menu made apart from a menu bar pops up at a screen point for an element,
+// which hears its events; it is destroyed when it closes.
+TRV_XCGUI_FUNCTION(HMENUX, XMenu_Create, (), ())
+TRV_XCGUI_FUNCTION(BOOL, XMenu_Popup, (HMENUX menu, HWND parentWindow, int x, int y, HELE parentElement, int position),
+                   (menu, parentWindow, x, y, parentElement, position))
 TRV_XCGUI_FUNCTION(void, XMenu_SetItemHeight, (HMENUX menu, int height), (menu, height))
 TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawBackground, (HMENUX menu, BOOL enable), (menu, enable))
 TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawItem, (HMENUX menu, BOOL enable), (menu, enable))
@@ -282,3 +287,7 @@ TRV_XCGUI_FUNCTION(void, XTree_RefreshData, (HELE tree), (tree))
 TRV_XCGUI_FUNCTION(int, XTree_GetSelectItem, (HELE tree), (tree))
 TRV_XCGUI_FUNCTION(int, XTree_GetFirstChildItem, (HELE tree, int item), (tree, item))
 TRV_XCGUI_FUNCTION(int, XTree_GetNextSiblingItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(int, XTree_GetParentItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(BOOL, XTree_SetSelectItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(BOOL, XTree_VisibleItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(HXCGUI, XTree_GetTemplateObject, (HELE tree, int item, int objectId), (tree, item, objectId))

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "commands/linker_switcher.h"
+#include "commands/menu_bar.h"
 #include "commands/tool_bar.h"
 #include "data/keyed_table.h"
+#include "debug/trace_log.h"
 #include "host/host_functions.h"
 #include "host/host_services.h"
 #include "host/ide_window_map.h"
+#include "host/shell_handles.h"
 #include "host/toolkit_text.h"
+#include "host_keys.h"
 #include "host_tree_items.h"
 #include "pane_layout.h"
 #include "scroll_view.h"
@@ -172,6 +176,168 @@ int CALLBACK onToolBarClick(HELE button, BOOL*) {
     return 0;
 }
 
+// The context menus, by the host image index of the item they open for. An
+// entry names what it does on that host item: host functions called with
+// both arguments 0, or a command of the host's main window, or a key the
+// host's tree gets (Delete removes its selected item, F2 renames it), or the
+// tool bar's arrangement of the folders. A delete entry marked `needsLeaf`
+// is unavailable while the item has children.
+struct MenuEntry {
+    int id;  // -1: a separator
+    const char* text;
+    const char* icon;
+    DWORD hostFunction;
+    WPARAM command;
+    WPARAM key;
+    bool arranges;
+    bool needsLeaf;
+};
+
+constexpr MenuEntry separator{-1, "", nullptr, 0, 0, 0, false, false};
+
+struct ContextMenu {
+    int image;
+    std::vector<MenuEntry> entries;
+};
+
+const ContextMenu contextMenus[] = {
+    {8,
+     {{1000, "新类模块", "AddClass_16x.png", 0x0202006A, 0, 0, false, false},
+      {1001, "新程序集", "AddNamespace_16x.png", 0x0202000D, 0, 0, false, false},
+      {1002, "新窗口", "AddForm_16x.png", 0x02020037, 0, 0, false, false},
+      {1003, "新数据类型", "AddModule_16x.png", 0x0202000A, 0, 0, false, false},
+      {1004, "新全局变量", "AddVariable_16x.png", 0x0202000B, 0, 0, false, false},
+      {1005, "新Dll命令", "AddInterface_16x.png", 0x0202000C, 0, 0, false, false},
+      separator,
+      {1006, "创建文件夹", "NewSolutionFolder_16x.png", 0, 32998, 0, false, false},
+      {1007, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+    {16,
+     {{2000, "创建文件夹", "NewSolutionFolder_16x.png", 0, 32998, 0, false, false},
+      {2001, "删除文件夹", "FolderOffline_16x.png", 0, 0, VK_DELETE, false, false},
+      {2002, "文件夹重命名", "FolderTopPanel_16x.png", 0, 0, VK_F2, false, false},
+      {2003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+    {3,
+     {{3000, "跳转", "GoToSourceCode_16x.png", 0, 32793, 0, false, false},
+      separator,
+      {3001, "插入新程序集", "AddNamespace_16x.png", 0x0202000D, 0, 0, false, false},
+      {3002, "删除程序集", "RemoveNamespace_16x.png", 0, 0, VK_DELETE, false, false},
+      separator,
+      {3003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+    {1,
+     {{4000, "跳转", "GoToSourceCode_16x.png", 0, 32793, 0, false, false},
+      separator,
+      {4001, "插入全局变量", "AddVariable_16x.png", 0x0202000B, 0, 0, false, false},
+      {4002, "删除全局变量", "DeleteVariables_16x.png", 0, 0, VK_DELETE, false, true},
+      separator,
+      {4003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+    {4,
+     {{5000, "跳转", "GoToSourceCode_16x.png", 0, 32793, 0, false, false},
+      separator,
+      {5001, "插入新Dll命令", "AddInterface_16x.png", 0x0202000C, 0, 0, false, false},
+      {5002, "删除Dll命令", "InterfaceSealed_16x.png", 0, 0, VK_DELETE, false, true},
+      separator,
+      {5003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+    {6,
+     {{6000, "跳转", "GoToSourceCode_16x.png", 0, 32793, 0, false, false},
+      separator,
+      {6001, "插入新窗口", "AddForm_16x.png", 0x02020037, 0, 0, false, false},
+      {6002, "删除窗口", "DeleteDig_16x.png", 0, 0, VK_DELETE, false, true},
+      separator,
+      {6003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
+};
+
+// The host item the open context menu was opened for; 0 while none is open.
+HTREEITEM menuHostItem = nullptr;
+
+const MenuEntry* menuEntryNumbered(int id) {
+    for (const ContextMenu& menu : contextMenus)
+        for (const MenuEntry& entry : menu.entries)
+            if (entry.id == id && id != -1) return &entry;
+    return nullptr;
+}
+
+// The user right-clicked the tree: the selected item's menu pops up at the pointer.
+int CALLBACK onViewRightClick(UINT, POINT*, BOOL*) {
+    int selected = XTree_GetSelectItem(viewTree);
+    if (selected == XC_ID_ERROR) return 0;
+    INT_PTR host = hostItemOf(selected);
+    traceLine("项目索引:" + std::to_string(selected) + ",项目文本：" + itemText(selected, textColumn) +
+              ",项目句柄：" + std::to_string(host));
+    if (host <= 0) return 0;
+    int image = hostTreeItemImage(ideWindows->projectTree(), reinterpret_cast<HTREEITEM>(host));
+    const ContextMenu* chosen = nullptr;
+    for (const ContextMenu& menu : contextMenus)
+        if (menu.image == image) chosen = &menu;
+    if (!chosen) return 0;
+    HMENUX menu = XMenu_Create();
+    XMenu_EnableDrawItem(menu, TRUE);
+    XMenu_EnableDrawBackground(menu, TRUE);
+    bool hasChildren = XTree_GetFirstChildItem(viewTree, selected) != XC_ID_ERROR;
+    for (const MenuEntry& entry : chosen->entries) {
+        if (entry.id == -1) {
+            XMenu_AddItem(menu, -1, toToolkitText("").c_str(), 0, XC_MENU_ITEM_FLAG_SEPARATOR);
+            continue;
+        }
+        XMenu_AddItemIcon(menu, entry.id, toToolkitText(entry.text).c_str(), 0, themeImage(entry.icon), 0);
+        if (entry.needsLeaf && hasChildren) XMenu_SetItemFlags(menu, entry.id, XC_MENU_ITEM_FLAG_DISABLE);
+    }
+    menuHostItem = reinterpret_cast<HTREEITEM>(host);
+    POINT at{};
+    GetCursorPos(&at);
+    XMenu_Popup(menu, XWnd_GetHWND(ShellFrame), at.x, at.y, viewTree, XC_MENU_POPUP_POSITION_LEFT_TOP);
+    return 0;
+}
+
+// A context menu entry acts on the host item the menu was opened for, made
+// the host's selection first.
+int CALLBACK onContextMenuSelect(int id, BOOL*) {
+    const MenuEntry* entry = menuEntryNumbered(id);
+    HTREEITEM host = menuHostItem;
+    if (!entry || !host) return 0;
+    if (entry->arranges) {
+        arrangeFolders();
+        return 0;
+    }
+    HWND tree = ideWindows->projectTree();
+    SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(host));
+    if (entry->hostFunction) callHostFunction(entry->hostFunction, 0, 0);
+    if (entry->command) SendMessageA(hostFunctions.host0503->mainWindow(), WM_COMMAND, entry->command, 0);
+    if (entry->key) sendKeyToHostWindow(tree, entry->key, 5, 1, 0);
+    return 0;
+}
+
+int CALLBACK onContextMenuClosed(BOOL*) {
+    menuHostItem = nullptr;
+    return 0;
+}
+
+// The context menu's background: a frame line around a dark face.
+int CALLBACK onDrawContextMenuBackground(HDRAW draw, XCMenuDrawBackground* popup, BOOL*) {
+    RECT rect{};
+    XWnd_GetDrawRect(popup->window, &rect);
+    XDraw_SetBrushColor(draw, RGB(51, 51, 51), 255);
+    XDraw_FillRect(draw, &rect);
+    rect = {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    XDraw_SetBrushColor(draw, RGB(27, 27, 28), 255);
+    XDraw_FillRect(draw, &rect);
+    return 0;
+}
+
+const char* const expandButtonLook =
+    "{99:1.9.9;3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)"
+    "4(@CollapseRgn_xWhite.png);98:272(0)288(1)320(2)128(3);}";
+
+// An item's template objects were made: its expand button and its text get
+// the dark look.
+int CALLBACK onItemObjectsMade(int item, BOOL* handled) {
+    *handled = TRUE;
+    HXCGUI button = XTree_GetTemplateObject(viewTree, item, 0);
+    if (XC_IsHXCGUI(button, XC_BUTTON)) setElementBackground(static_cast<HELE>(button), expandButtonLook);
+    HXCGUI text = XTree_GetTemplateObject(viewTree, item, 2);
+    if (XC_IsHXCGUI(text, XC_SHAPE_TEXT)) XShapeText_SetTextColor(text, RGB(241, 241, 241), 255);
+    return 0;
+}
+
 // The user expanded or collapsed a copy: the host's item does the same.
 int CALLBACK onViewItemExpanded(int item, BOOL, BOOL*) {
     if (INT_PTR host = hostItemOf(item); host > 0)
@@ -213,8 +379,15 @@ void buildProjectTreeView() {
         XTree_EnableConnectLine(viewTree, FALSE, FALSE);
         XTree_SetIndentation(viewTree, 10);
         XTree_CreateAdapter(viewTree);
+        XEle_RegEventC(viewTree, XE_TREE_TEMP_CREATE_END, reinterpret_cast<void*>(&onItemObjectsMade));
         XEle_RegEventC(viewTree, XE_TREE_EXPAND, reinterpret_cast<void*>(&onViewItemExpanded));
         XEle_RegEventC(viewTree, XE_LBUTTON_DBCLICK, reinterpret_cast<void*>(&onViewDoubleClick));
+        XEle_RegEventC(viewTree, XE_RBUTTONUP, reinterpret_cast<void*>(&onViewRightClick));
+        XEle_RegEventC1(viewTree, XE_MENU_POPUP_WND, reinterpret_cast<void*>(&onMenuWindowCreated));
+        XEle_RegEventC(viewTree, XE_MENU_DRAW_BACKGROUND, reinterpret_cast<void*>(&onDrawContextMenuBackground));
+        XEle_RegEventC(viewTree, XE_MENU_DRAW_ITEM, reinterpret_cast<void*>(&onDrawMenuItem));
+        XEle_RegEventC(viewTree, XE_MENU_SELECT, reinterpret_cast<void*>(&onContextMenuSelect));
+        XEle_RegEventC(viewTree, XE_MENU_EXIT, reinterpret_cast<void*>(&onContextMenuClosed));
         styleScrollView(viewTree);
     }
     projectItemMap.create();

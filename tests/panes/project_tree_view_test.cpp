@@ -185,4 +185,143 @@ TEST_F(ProjectTreeViewTest, TheUsersToggleAndDoubleClickActOnTheHostItem) {
     EXPECT_EQ(ide->commands().back().first, 32793u);
 }
 
+// A right click opens the menu of the host item's kind: its entries with
+// their numbers, texts, icons and flags, or no menu for other kinds.
+TEST_F(ProjectTreeViewTest, ARightClickOpensTheMenuOfTheHostItemsKind) {
+    insert({"程序数据"}, 8);
+    insert({"程序数据", "界面"}, 16);
+    insert({"程序数据", "窗口"}, 6);
+    insert({"程序数据", "窗口", "_启动窗口"}, 6);
+    insert({"程序数据", "程序集"}, 3);
+    insert({"程序数据", "程序集", "窗口程序集_启动窗口"}, 3);
+    insert({"程序数据", "程序集", "窗口程序集_启动窗口", "_启动窗口_创建完毕"}, 2);
+    insert({"程序数据", "全局变量"}, 1);
+    insert({"程序数据", "Dll命令"}, 4);
+    insert({"程序数据", "常量表..."}, 9);
+    auto entries = [&](std::vector<int> path) {
+        int item = 0;
+        for (int index : path) item = view().childrenOf(item).at(size_t(index));
+        XTree_VisibleItem(view().handle, item);
+        EXPECT_TRUE(xc::userRightClickTreeItem(view().handle, item));
+        std::vector<std::string> lines;
+        if (xc::Menu* open = xc::openMenuOf(view().handle)) {
+            for (const xc::Menu::Item& entry : open->items) {
+                auto* image = dynamic_cast<xc::Image*>(xc::objectOf(entry.icon));
+                lines.push_back(std::to_string(entry.id) + " " + utf16ToGbk(entry.text) +
+                                (image ? " " + image->file.substr(image->file.find_last_of("\\/") + 1) : "") +
+                                (entry.flags ? " flags " + std::to_string(entry.flags) : ""));
+            }
+            xc::userCloseMenus(view().handle);
+        }
+        return lines;
+    };
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(entries({0}), (Lines{"1000 新类模块 AddClass_16x.png", "1001 新程序集 AddNamespace_16x.png",
+                                   "1002 新窗口 AddForm_16x.png", "1003 新数据类型 AddModule_16x.png",
+                                   "1004 新全局变量 AddVariable_16x.png", "1005 新Dll命令 AddInterface_16x.png",
+                                   "-1  flags 8", "1006 创建文件夹 NewSolutionFolder_16x.png",
+                                   "1007 整理文件夹 ListFolder_16x.png"}));
+    EXPECT_EQ(entries({0, 0}), (Lines{"2000 创建文件夹 NewSolutionFolder_16x.png", "2001 删除文件夹 FolderOffline_16x.png",
+                                      "2002 文件夹重命名 FolderTopPanel_16x.png", "2003 整理文件夹 ListFolder_16x.png"}));
+    // A window, a global variable and a DLL command with children cannot be deleted from here.
+    EXPECT_EQ(entries({0, 1}), (Lines{"6000 跳转 GoToSourceCode_16x.png", "-1  flags 8", "6001 插入新窗口 AddForm_16x.png",
+                                      "6002 删除窗口 DeleteDig_16x.png flags 16", "-1  flags 8",
+                                      "6003 整理文件夹 ListFolder_16x.png"}));
+    EXPECT_EQ(entries({0, 1, 0})[3], "6002 删除窗口 DeleteDig_16x.png");
+    EXPECT_EQ(entries({0, 2})[3], "3002 删除程序集 RemoveNamespace_16x.png");  // a program set's children do not matter
+    EXPECT_EQ(entries({0, 3})[3], "4002 删除全局变量 DeleteVariables_16x.png");
+    EXPECT_EQ(entries({0, 4})[3], "5002 删除Dll命令 InterfaceSealed_16x.png");
+    EXPECT_EQ(entries({0, 2, 0, 0}), Lines{});  // a subroutine
+    EXPECT_EQ(entries({0, 5}), Lines{});        // "常量表"
+    EXPECT_EQ(entries({0, 5, 0}), Lines{});     // "查看常量", with its parent's host item
+}
+
+// The menu draws its own background, and its entries the way the menu bar's
+// are drawn, an unavailable one in grey.
+TEST_F(ProjectTreeViewTest, TheContextMenuDrawsItsBackgroundAndGreysAnUnavailableEntry) {
+    insert({"程序数据"}, 8);
+    insert({"程序数据", "窗口"}, 6);
+    insert({"程序数据", "窗口", "_启动窗口"}, 6);
+    int window = view().items.at(view().top[0]).children[0];
+    ASSERT_TRUE(xc::userRightClickTreeItem(view().handle, window));
+    xc::Menu* open = xc::openMenuOf(view().handle);
+    ASSERT_NE(open, nullptr);
+    using Kind = xc::Drawn::Kind;
+    const std::vector<xc::Drawn>& background = open->popups.at(0).background;
+    ASSERT_EQ(background.size(), 2u);
+    EXPECT_EQ(background[0].colour, RGB(51, 51, 51));
+    EXPECT_EQ(background[1].colour, RGB(27, 27, 28));
+    EXPECT_EQ(background[1].points[0].x - background[0].points[0].x, 1);
+    auto textColour = [&](int id) {
+        for (const xc::Menu::Item& entry : open->items)
+            if (entry.id == id)
+                for (const xc::Drawn& d : entry.drawn)
+                    if (d.kind == Kind::Text) return d.colour;
+        return COLORREF(0);
+    };
+    EXPECT_EQ(textColour(6002), RGB(101, 101, 101));
+    EXPECT_EQ(textColour(6001), RGB(241, 241, 241));
+    EXPECT_FALSE(xc::userSelectMenuItem(view().handle, 6002));
+    EXPECT_EQ(GetWindow(XWnd_GetHWND(open->popups.at(0).window), GW_OWNER), frame()->hwnd);
+}
+
+// Each entry acts on the host item the menu opened for, made the host's
+// selection first: host functions, commands of the host's main window, keys
+// of the host's tree, or the folders arranged from the host root.
+TEST_F(ProjectTreeViewTest, ContextMenuEntriesActOnTheirHostItem) {
+    HTREEITEM root = insert({"程序数据"}, 8);
+    HTREEITEM folder = insert({"程序数据", "界面"}, 16);
+    HTREEITEM window = insert({"程序数据", "窗口"}, 6);
+    HWND tree = hostTree();
+    struct Case {
+        int item;  // index under the root; -1: the root
+        int entry;
+        INT hostFunction;
+        WPARAM command;
+        WORD key;
+        HTREEITEM selected;
+    };
+    const Case cases[] = {
+        {-1, 1000, 0x0202006A, 0, 0, root},   {-1, 1005, 0x0202000C, 0, 0, root},
+        {-1, 1006, 0, 32998, 0, root},        {0, 2000, 0, 32998, 0, folder},
+        {0, 2002, 0, 0, VK_F2, folder},       {1, 6000, 0, 32793, 0, window},
+        {1, 6001, 0x02020037, 0, 0, window},  {0, 2003, 0, 33002, 0, root},
+        {1, 6002, 0, 0, VK_DELETE, window},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        int item = c.item < 0 ? view().top[0] : view().items.at(view().top[0]).children.at(size_t(c.item));
+        ASSERT_TRUE(xc::userRightClickTreeItem(view().handle, item));
+        size_t calls = ide->hostCalls().size(), commands = ide->commands().size(), keys = ide->projectTreeKeys().size();
+        if (c.key != VK_DELETE)
+            ASSERT_NE(SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(c.selected == root ? window : root)), 0);
+        ASSERT_TRUE(xc::userSelectMenuItem(view().handle, c.entry));
+        EXPECT_EQ(xc::openMenuOf(view().handle), nullptr);
+        EXPECT_EQ(hostFunctionsSince(calls), c.hostFunction ? std::vector<DWORD>{DWORD(c.hostFunction)} : std::vector<DWORD>{});
+        ASSERT_EQ(ide->commands().size(), commands + (c.command ? 1 : 0));
+        if (c.command) EXPECT_EQ(ide->commands().back().first, c.command);
+        ASSERT_EQ(ide->projectTreeKeys().size(), keys + (c.key ? 1 : 0));
+        if (c.key) EXPECT_EQ(ide->projectTreeKeys().back(), c.key);
+        if (c.key != VK_DELETE)
+            EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), c.selected);
+    }
+    // Delete took the window from the host, and so from the view.
+    EXPECT_EQ(viewLines(), (std::vector<std::string>{"解决方案项目结构 proE.png +", "  界面 Folder_new_16x.png"}));
+}
+
+// Each item's expand button and text get the dark look as their objects are made.
+TEST_F(ProjectTreeViewTest, ItemObjectsTakeTheDarkLook) {
+    insert({"程序数据"}, 8);
+    insert({"程序数据", "窗口"}, 6);
+    for (int item : {view().top[0], view().items.at(view().top[0]).children[0]}) {
+        auto* button = xc::elementOf(static_cast<HELE>(XTree_GetTemplateObject(view().handle, item, 0)));
+        auto* text = xc::elementOf(static_cast<HELE>(XTree_GetTemplateObject(view().handle, item, 2)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(button->bkInfo.find(u"@CollapseRgn_xWhite.png"), std::u16string::npos);
+        EXPECT_EQ(text->textColour, RGB(241, 241, 241));
+        EXPECT_EQ(text->textAlpha, 255);
+    }
+}
+
 }  // namespace

@@ -114,3 +114,71 @@ TEST_F(ToolkitTrees, TheUsersToggleRaisesTheExpandEventWithTheNewState) {
     EXPECT_EQ(raisedExpansions, (std::vector<std::pair<int, BOOL>>{{1, FALSE}, {3, TRUE}}));
     EXPECT_FALSE(state().items.at(1).expanded);
 }
+
+std::vector<int> itemsMadeUp;
+
+int CALLBACK recordObjectsMade(int item, BOOL*) {
+    itemsMadeUp.push_back(item);
+    return 0;
+}
+
+// Template objects come with a refresh, once per item, typed by their tag,
+// and go with their item.
+TEST_F(ToolkitTrees, ARefreshMakesTheTemplateObjectsOfNewItemsOnce) {
+    writeHostFile(folder + "/objects.xml",
+                  "<template><item><button id=\"0\"/><image id=\"1\" name=\"icon\"/><text id=\"2\" name=\"label\"/>"
+                  "</item></template>");
+    ASSERT_TRUE(XTree_SetItemTemplateXML(tree, u"objects.xml"));
+    XTree_CreateAdapter(tree);
+    itemsMadeUp.clear();
+    XEle_RegEventC(tree, XE_TREE_TEMP_CREATE_END, reinterpret_cast<void*>(recordObjectsMade));
+    int first = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    int second = XTree_InsertItemImage(tree, nullptr, first, XC_ID_LAST);
+    EXPECT_EQ(XTree_GetTemplateObject(tree, first, 0), nullptr);
+
+    XTree_RefreshData(tree);
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second}));
+    HXCGUI button = XTree_GetTemplateObject(tree, second, 0);
+    EXPECT_TRUE(XC_IsHXCGUI(button, XC_BUTTON));
+    EXPECT_TRUE(XC_IsHXCGUI(XTree_GetTemplateObject(tree, second, 2), XC_SHAPE_TEXT));
+    EXPECT_EQ(XTree_GetTemplateObject(tree, second, 3), nullptr);
+
+    int third = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    XTree_RefreshData(tree);
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second, third}));
+
+    EXPECT_TRUE(XTree_DeleteItem(tree, first));
+    EXPECT_FALSE(XC_IsHXCGUI(button, XC_BUTTON));
+}
+
+std::vector<POINT> rightClicks;
+
+int CALLBACK recordRightClick(UINT, POINT* point, BOOL*) {
+    rightClicks.push_back(*point);
+    return 0;
+}
+
+// A right click reaches only a shown item; it selects the item and leaves the
+// pointer on its row.
+TEST_F(ToolkitTrees, ARightClickSelectsAShownItemAndLeavesThePointerOnIt) {
+    fill();
+    rightClicks.clear();
+    XEle_RegEventC(tree, XE_RBUTTONUP, reinterpret_cast<void*>(recordRightClick));
+    EXPECT_FALSE(xc::userRightClickTreeItem(tree, 4));  // inside collapsed items
+    EXPECT_TRUE(rightClicks.empty());
+
+    EXPECT_TRUE(XTree_VisibleItem(tree, 4));
+    EXPECT_EQ(state().shownItems(), (std::vector<int>{1, 3, 4, 2}));
+    ASSERT_TRUE(xc::userRightClickTreeItem(tree, 4));
+    EXPECT_EQ(XTree_GetSelectItem(tree), 4);
+    EXPECT_EQ(rightClicks.size(), 1u);
+    auto pointerAfterRightClick = [&](int item) {
+        POINT pointer{};
+        EXPECT_TRUE(xc::userRightClickTreeItem(tree, item));
+        GetCursorPos(&pointer);
+        return pointer;
+    };
+    POINT onFirst = pointerAfterRightClick(1), onLast = pointerAfterRightClick(2);
+    EXPECT_EQ(onLast.y - onFirst.y, 3 * 20);  // the first and the fourth row shown, rows 20 high
+    EXPECT_EQ(onLast.x, onFirst.x);
+}

@@ -577,6 +577,23 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     return TRUE;
 }
 
+namespace {
+POINT cursor{};  // where the pointer rests on the screen; moved only by SetCursorPos
+}
+
+SIMAPI BOOL WINAPI GetCursorPos(LPPOINT point) {
+    std::lock_guard<std::mutex> held(state().lock);
+    if (!point) return FALSE;
+    *point = cursor;
+    return TRUE;
+}
+
+SIMAPI BOOL WINAPI SetCursorPos(int x, int y) {
+    std::lock_guard<std::mutex> held(state().lock);
+    cursor = {x, y};
+    return TRUE;
+}
+
 // The window's and its client area's places on the screen (the same here),
 // its styles, whether it is active; borders and class atom are not kept.
 SIMAPI BOOL WINAPI GetWindowInfo(HWND window, PWINDOWINFO info) {

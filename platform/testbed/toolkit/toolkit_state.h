@@ -179,10 +179,15 @@ struct Tree : ItemView {
         std::vector<int> children;
         std::vector<Value> values;
         bool expanded = false;
+        std::map<int, HXCGUI> objects;  // its template objects by their identifier, once made
     };
     std::vector<WString> columns;  // the template's column names
+    // The template's objects: identifier and object type (a button, an image
+    // or a text), in the file's order.
+    std::vector<std::pair<int, int>> templateObjects;
     std::map<int, Item> items;
     std::vector<int> top;
+    std::vector<int> unmade;  // items whose template objects the next refresh makes
     int nextItem = 1;
     bool connectLines = true, rootConnectLines = true;
     int indentation = 0;
@@ -193,6 +198,9 @@ struct Tree : ItemView {
         return -1;
     }
     const std::vector<int>& childrenOf(int parent) const { return parent ? items.at(parent).children : top; }
+    // The items shown, top to bottom: the top items and the children of
+    // expanded items, each before its children.
+    std::vector<int> shownItems() const;
 };
 
 // A slider bar: its thumb is a button, its only child.
@@ -273,6 +281,9 @@ struct Menu : Object {
     std::vector<Item> items;
     std::vector<Popup> popups;  // the menu's own first, then an open sub-menu's
     int pointed = 0;            // the item under the pointer; 0: none
+    HELE owner{};               // hears the menu's events: its menu bar, or the element it popped up for
+    HWND ownerWindow{};         // owns its pop-up windows
+    bool apart = false;         // made by XMenu_Create: it pops up alone and is gone once closed
     int itemHeight = 0;
     static constexpr int width = 240, leftWidth = 28;  // the pop-up's width, its icon column's
     bool drawBackground = false, drawItem = false;
@@ -376,6 +387,7 @@ struct Toolkit {
     std::map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
     HELE focusedPane{};  // the pane the user last clicked: its caption is the active one
+    HMENUX poppedMenu{};  // the menu made apart that is popped up; 0 while none is
     UINT_PTR nextHandle = 0x00200010;
 };
 
@@ -478,9 +490,11 @@ TOOLKIT_API void userPressTrack(HELE scrollBar, int position);
 TOOLKIT_API bool userOpenMenu(HELE bar, int index);
 // Selects the item numbered `item` of the open menu (event 59), then the
 // menus close (event 62). False when no menu is open or it has no such item
-// that can be selected (separators and sub-menu owners cannot).
+// that can be selected (separators, sub-menu owners and unavailable items
+// cannot). `bar` is a menu bar, or the element a menu made apart popped up for.
 TOOLKIT_API bool userSelectMenuItem(HELE bar, int item);
-// Closes the open menu without a selection (event 62).
+// Closes the open menu without a selection (event 62); a menu made apart is
+// then destroyed.
 TOOLKIT_API void userCloseMenus(HELE bar);
 // Moves the pointer onto button `index` of a menu bar (-1: off the bar): the
 // button it leaves gets event 8, the one it enters event 6.
@@ -490,8 +504,15 @@ TOOLKIT_API void userPointAtMenuButton(HELE bar, int index);
 // one (or closes when the pointer leaves it for the menu's own items).
 // False when no menu is open or the item is missing or a separator.
 TOOLKIT_API bool userPointAtMenuItem(HELE bar, int item);
-// The menu of a menu bar's open button, or nullptr.
+// The menu of a menu bar's open button, or the menu made apart popped up for
+// the element; nullptr when none is open.
 TOOLKIT_API Menu* openMenuOf(HELE bar);
+// The menu made apart that is popped up, or nullptr.
+TOOLKIT_API Menu* poppedMenu();
+// Clicks the right button on a tree item: it becomes the selection and the
+// pointer rests on it; then event 13 (flags, the point in the tree). False
+// when the tree has no such item or the item is not shown.
+TOOLKIT_API bool userRightClickTreeItem(HELE tree, int item);
 
 // Lookups for the snapshot and tests.
 TOOLKIT_API HELE elementNamed(const WString& name);
