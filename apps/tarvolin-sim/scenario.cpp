@@ -409,6 +409,18 @@ bool host(Context& c, const Arguments& a) {
     return true;
 }
 
+// open-file choose PATH | cancel: how the user answers the open-file dialogs
+// from now on: choosing the file PATH (the rest of the line), or cancelling.
+bool openFile(Context&, const Arguments& a) {
+    if (a.words.size() == 1 && a.words[0] == "cancel") {
+        answerOpenFileDialogs(false, "");
+        return true;
+    }
+    if (a.words.size() < 2 || a.words[0] != "choose") return false;
+    answerOpenFileDialogs(true, utf8ToGbk(textAfterWords(a.rest, 1)));
+    return true;
+}
+
 bool wait(Context&, const Arguments& a) {
     long long milliseconds;
     if (a.words.size() != 1 || !number(a.words[0], milliseconds) || milliseconds < 0) return false;
@@ -694,7 +706,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"snapshot", snapshot}, {"notepad", notepad}, {"host", host},   {"wait", wait},
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
-        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo},
+        {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"open-file", openFile},
     };
     return table;
 }

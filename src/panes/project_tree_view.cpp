@@ -1,5 +1,6 @@
 #include "project_tree_view.h"
 
+#include <commdlg.h>
 #include <xcgui.h>
 
 #include <cstdlib>
@@ -135,6 +136,26 @@ void arrangeFolders() {
     commandOnHostItem(all.front(), 33002);
 }
 
+// The user picks a module file; the host adds a reference to it.
+void addModuleReference() {
+    char path[261] = "";
+    char directory[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof directory, directory);
+    OPENFILENAMEA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.lpstrFilter = "易模块文件(*.ec)\0*.ec\0";
+    dialog.lpstrFile = path;
+    dialog.nMaxFile = sizeof path;
+    dialog.lpstrInitialDir = directory;
+    dialog.lpstrTitle = "请选择需要添加的模块";
+    dialog.Flags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_LONGNAMES;
+    if (!GetOpenFileNameA(&dialog)) return;
+    std::string chosen = path;
+    size_t first = chosen.find_first_not_of(' '), last = chosen.find_last_not_of(' ');
+    if (first == std::string::npos) return;
+    hostFunctions.host0202->hostFn02020087(chosen.substr(first, last - first + 1));
+}
+
 // The tool bar's entries: tooltip ("|": a separator), icon, and what a
 // click does: an action of the view, or up to two host functions called
 // with both arguments 0.
@@ -151,7 +172,7 @@ const ToolEntry toolEntries[] = {
     {"新建文件夹", "NewSolutionFolder_16x.png", newFolder, {}},
     {"整理文件夹", "ListFolder_16x.png", arrangeFolders, {}},
     {"|", nullptr, nullptr, {}},
-    {"添加模块引用", "AddReference_16x.png", nullptr, {}},
+    {"添加模块引用", "AddReference_16x.png", addModuleReference, {}},
     {"|", nullptr, nullptr, {}},
     {"新窗口", "AddForm_16x.png", nullptr, {0x02020037}},
     {"新类模块", "AddClass_16x.png", nullptr, {0x0202006A}},

@@ -324,4 +324,39 @@ TEST_F(ProjectTreeViewTest, ItemObjectsTakeTheDarkLook) {
     }
 }
 
+// "添加模块引用" asks for a module file in the standard dialog; the host gets
+// the chosen path trimmed, and nothing when the user cancels or picks a blank.
+TEST_F(ProjectTreeViewTest, AddingAModuleReferenceHandsTheHostTheChosenPath) {
+    std::vector<std::string> given;
+    ide->answerHostFunction(0x02020087, [&](INT_PTR* block) {
+        given.push_back(reinterpret_cast<const char*>(block[0]));
+        return INT_PTR(0);
+    });
+    struct Case {
+        bool confirm;
+        std::string path;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {true, "  C:\\模块\\网络模块.ec  ", {"C:\\模块\\网络模块.ec"}},
+        {false, "C:\\模块\\网络模块.ec", {}},
+        {true, "   ", {}},
+    };
+    for (const Case& c : cases) {
+        given.clear();
+        answerOpenFileDialogs(c.confirm, c.path);
+        xc::userClick(projectButton(u"添加模块引用"));
+        EXPECT_EQ(given, c.expected) << c.path;
+    }
+    ASSERT_EQ(openFileDialogs().size(), 3u);
+    const OpenFileDialogRecord dialog = openFileDialogs()[0];
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof current, current);
+    EXPECT_EQ(dialog.title, "请选择需要添加的模块");
+    EXPECT_EQ(dialog.filter, "易模块文件(*.ec)|*.ec");
+    EXPECT_EQ(dialog.flags, 0x201004u);
+    EXPECT_EQ(dialog.initialDirectory, current);
+    EXPECT_EQ(dialog.bufferSize, 261u);
+}
+
 }  // namespace

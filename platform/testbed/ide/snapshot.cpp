@@ -636,6 +636,13 @@ void debuggingPart(Snapshot& root, const SimIde& ide) {
 void shellPart(Snapshot& root) {
     Snapshot& boxes = root.list("message boxes");
     for (auto& box : messageBoxes()) boxes.add("", gbkToUtf8(box.text));
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof current, current);
+    Snapshot& dialogs = root.list("open-file dialogs");
+    for (auto& d : openFileDialogs())
+        dialogs.add("", gbkToUtf8(d.title) + " | " + gbkToUtf8(d.filter) + " | flags " + hex(d.flags) + " | " +
+                            (d.initialDirectory == current ? "the current directory" : gbkToUtf8(d.initialDirectory)) +
+                            " | " + std::to_string(d.bufferSize) + " bytes");
     Snapshot& commands = root.list("commands run");
     for (auto& line : commandLines()) commands.add("", gbkToUtf8(line));
     Snapshot& shell = root.list("shell calls");
