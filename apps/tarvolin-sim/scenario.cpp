@@ -498,6 +498,7 @@ bool combo(Context&, const Arguments& a) {
     }
     if (a.words.size() == 2 && action == "open") return xc::userOpenComboList(element);
     if (a.words.size() == 2 && action == "close") return xc::userCloseComboList(element);
+    if (action == "type") return xc::userTypeText(element, gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2))));
     if (action != "pick" || a.words.size() < 3) return false;
     if (!c->dropped) xc::userOpenComboList(element);  // the list as it drops down holds the items
     WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2)));

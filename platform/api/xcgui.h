@@ -157,6 +157,7 @@ enum XCEvent {
     XE_MENU_EXIT = 62,         // int (BOOL* handled)
     XE_COMBOBOX_SELECT = 71,   // int (int item, BOOL* handled); handled: the selection does not happen
     XE_COMBOBOX_POPUP = 72,    // int (HWINDOW dropDown, HELE list, BOOL* handled); the list is about to drop down
+    XE_EDIT_CHANGED = 180,     // int (BOOL* handled); the user changed the text of an edit or a combo box
     XE_TREE_TEMP_CREATE_END = 122,  // int (int item, BOOL* handled); an item's template objects were made
     XE_TREE_SELECT = 126,      // int (int item, BOOL* handled)
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)

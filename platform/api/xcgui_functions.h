@@ -192,6 +192,7 @@ TRV_XCGUI_FUNCTION(void, XComboBox_SetDropHeight, (HELE combo, int height), (com
 TRV_XCGUI_FUNCTION(const WCHAR*, XComboBox_GetItemText, (HELE combo, int item, int column), (combo, item, column))
 TRV_XCGUI_FUNCTION(int, XComboBox_GetCount, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_GetAdapter, (HELE combo), (combo))
+TRV_XCGUI_FUNCTION(BOOL, XComboBox_PopupDropList, (HELE combo), (combo))
 
 // Menu bars: a row of buttons, each with its pop-up menu.
 TRV_XCGUI_FUNCTION(void, XMenuBar_SetButtonHeight, (HELE bar, int height), (bar, height))

@@ -3,6 +3,7 @@
 #include <commdlg.h>
 #include <xcgui.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -136,6 +137,31 @@ void arrangeFolders() {
     commandOnHostItem(all.front(), 33002);
 }
 
+void collapseCopies(int first) {
+    for (int item = first; item != XC_ID_ERROR; item = XTree_GetNextSiblingItem(viewTree, item)) {
+        XTree_ExpandItem(viewTree, item, FALSE);
+        collapseCopies(XTree_GetFirstChildItem(viewTree, item));
+    }
+}
+
+// Collapses every expanded host item (the dispatcher's rule 16 collapses
+// their copies), then every copy, the top one that the view expanded on its
+// own included, so the two trees stay in step.
+void collapseAll() {
+    HWND tree = ideWindows->projectTree();
+    for (HTREEITEM item : listHostTreeItems(tree)) {
+        TVITEMA record{};
+        record.mask = TVIF_STATE;
+        record.hItem = item;
+        record.stateMask = TVIS_EXPANDED;
+        if (SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&record)) && record.state & TVIS_EXPANDED)
+            SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+    }
+    if (!treeIsLive()) return;
+    collapseCopies(XTree_GetFirstChildItem(viewTree, XC_ID_ROOT));
+    XEle_RedrawEle(viewTree, TRUE);
+}
+
 // The user picks a module file; the host adds a reference to it.
 void addModuleReference() {
     char path[261] = "";
@@ -167,7 +193,7 @@ struct ToolEntry {
 };
 
 const ToolEntry toolEntries[] = {
-    {"全部收缩", "CollapseAll_inverse_16x.png", nullptr, {}},
+    {"全部收缩", "CollapseAll_inverse_16x.png", collapseAll, {}},
     {"|", nullptr, nullptr, {}},
     {"新建文件夹", "NewSolutionFolder_16x.png", newFolder, {}},
     {"整理文件夹", "ListFolder_16x.png", arrangeFolders, {}},
@@ -359,6 +385,57 @@ int CALLBACK onItemObjectsMade(int item, BOOL* handled) {
     return 0;
 }
 
+// The view items the find box lists, in its order.
+std::vector<int> foundItems;
+
+bool containsIgnoringLatinCase(const ToolkitText& text, const ToolkitText& part) {
+    auto folded = [](WCHAR c) { return c >= 'A' && c <= 'Z' ? WCHAR(c - 'A' + 'a') : c; };
+    return std::search(text.begin(), text.end(), part.begin(), part.end(),
+                       [&](WCHAR a, WCHAR b) { return folded(a) == folded(b); }) != text.end();
+}
+
+// An item's text followed by the path of texts that leads to it, if any.
+ToolkitText findEntry(int item) {
+    ToolkitText path;
+    for (int parent = XTree_GetParentItem(viewTree, item); parent > 0; parent = XTree_GetParentItem(viewTree, parent))
+        path = toToolkitText(itemText(parent, textColumn)) + (path.empty() ? path : toToolkitText(" > ") + path);
+    ToolkitText entry = toToolkitText(itemText(item, textColumn));
+    return path.empty() ? entry : entry + toToolkitText(" (") + path + toToolkitText(")");
+}
+
+void findMatches(int first, const ToolkitText& typed) {
+    for (int item = first; item != XC_ID_ERROR; item = XTree_GetNextSiblingItem(viewTree, item)) {
+        if (containsIgnoringLatinCase(toToolkitText(itemText(item, textColumn)), typed)) foundItems.push_back(item);
+        findMatches(XTree_GetFirstChildItem(viewTree, item), typed);
+    }
+}
+
+// As the user types, the find box lists the items whose text holds the typed
+// text, Latin letters in either case, top to bottom, and drops its list down.
+int CALLBACK onFindTextChanged(BOOL*) {
+    WCHAR typed[256] = {};
+    XEdit_GetText(findBox, typed, 256);
+    foundItems.clear();
+    XComboBox_DeleteItemAll(findBox);
+    if (!typed[0] || !treeIsLive()) return 0;
+    findMatches(XTree_GetFirstChildItem(viewTree, XC_ID_ROOT), typed);
+    for (int item : foundItems) XComboBox_AddItemText(findBox, findEntry(item).c_str());
+    if (!foundItems.empty()) XComboBox_PopupDropList(findBox);
+    return 0;
+}
+
+// A found item chosen: selected and brought into sight in the view and in the host.
+int CALLBACK onFoundItemChosen(int row, BOOL*) {
+    if (row < 0 || size_t(row) >= foundItems.size() || !treeIsLive()) return 0;
+    int item = foundItems[size_t(row)];
+    XTree_SetSelectItem(viewTree, item);
+    XTree_VisibleItem(viewTree, item);
+    XEle_RedrawEle(viewTree, TRUE);
+    if (INT_PTR host = hostItemOf(item); host > 0)
+        SendMessageA(ideWindows->projectTree(), TVM_SELECTITEM, TVGN_CARET, LPARAM(host));
+    return 0;
+}
+
 // The user expanded or collapsed a copy: the host's item does the same.
 int CALLBACK onViewItemExpanded(int item, BOOL, BOOL*) {
     if (INT_PTR host = hostItemOf(item); host > 0)
@@ -392,6 +469,10 @@ void buildProjectTreeView() {
         XEle_RegEventC1(findBox, XE_MOUSE_ENTER, reinterpret_cast<void*>(&onComboBoxEnter));
         XEle_RegEventC1(findBox, XE_MOUSE_LEAVE, reinterpret_cast<void*>(&onComboBoxLeave));
         XComboBox_SetItemTemplateXML(findBox, themeFile("ComboBoxListBoxItem.xml").c_str());
+        XComboBox_CreateAdapter(findBox);
+        XComboBox_EnableEdit(findBox, TRUE);
+        XEle_RegEventC(findBox, XE_EDIT_CHANGED, reinterpret_cast<void*>(&onFindTextChanged));
+        XEle_RegEventC(findBox, XE_COMBOBOX_SELECT, reinterpret_cast<void*>(&onFoundItemChosen));
     }
     viewTree = elementNamed("ProjectTree");
     if (treeIsLive()) {

@@ -359,4 +359,70 @@ TEST_F(ProjectTreeViewTest, AddingAModuleReferenceHandsTheHostTheChosenPath) {
     EXPECT_EQ(dialog.bufferSize, 261u);
 }
 
+// "全部收缩" collapses every item of the host and of the view alike.
+TEST_F(ProjectTreeViewTest, CollapsingAllLeavesHostAndViewInStep) {
+    insert({"程序数据"}, 8);
+    insert({"程序数据", "窗口"}, 6);
+    insert({"程序数据", "窗口", "_启动窗口"}, 6);
+    insert({"程序数据", "程序集"}, 3);
+    insert({"程序数据", "程序集", "窗口程序集_启动窗口"}, 3);
+    insert({"程序数据", "程序集", "窗口程序集_启动窗口", "_启动窗口_创建完毕"}, 2);
+    insert({"程序数据", "外部文件记录表"}, 14);
+    insert({"程序数据", "外部文件记录表", "模块.ec"}, 13);
+    HWND tree = hostTree();
+    for (auto path : {std::vector<std::string>{"程序数据"}, {"程序数据", "窗口"}, {"程序数据", "程序集"},
+                      {"程序数据", "程序集", "窗口程序集_启动窗口"}, {"程序数据", "外部文件记录表"}})
+        ASSERT_TRUE(ide->expandTreeItem(tree, SimIde::treeItemAt(tree, path), true));
+
+    xc::userClick(projectButton(u"全部收缩"));
+    for (const SimIde::HostTreeItem& item : SimIde::treeItems(tree)) EXPECT_FALSE(item.expanded);
+    for (auto& [id, item] : view().items) EXPECT_FALSE(item.expanded) << id;
+}
+
+// The find box lists, as the user types, every item whose text holds the
+// typed text (Latin letters in either case) with its path; a choice selects
+// and reveals the item in the view and in the host.
+TEST_F(ProjectTreeViewTest, TheFindBoxListsMatchingItemsAndRevealsTheChosenOne) {
+    insert({"程序数据"}, 8);
+    insert({"程序数据", "窗口"}, 6);
+    insert({"程序数据", "窗口", "_启动窗口"}, 6);
+    insert({"程序数据", "Dll命令"}, 4);
+    HTREEITEM command = insert({"程序数据", "Dll命令", "取窗口句柄"}, 4);
+    insert({"程序数据", "常量表..."}, 9);
+    HELE find = named(u"ProjectFindComboBox")->handle;
+    auto* box = xc::elementAs<xc::ComboBox>(find, XC_COMBOBOX);
+    auto listed = [&] {
+        std::vector<std::string> lines;
+        for (const std::u16string& text : box->column(0)) lines.push_back(utf16ToGbk(text));
+        return lines;
+    };
+    using Lines = std::vector<std::string>;
+    struct Case {
+        std::u16string typed;
+        Lines expected;
+    };
+    const Case cases[] = {
+        {u"窗口", {"窗口 (解决方案项目结构)", "_启动窗口 (解决方案项目结构 > 窗口)", "取窗口句柄 (解决方案项目结构 > Dll命令)"}},
+        {u"dLL", {"Dll命令 (解决方案项目结构)"}},
+        {u"查看", {"查看常量 (解决方案项目结构 > 常量表)"}},
+        {u"解决", {"解决方案项目结构"}},
+        {u"没有", {}},
+        {u"", {}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(xc::userTypeText(find, c.typed));
+        EXPECT_EQ(listed(), c.expected) << utf16ToGbk(c.typed);
+        EXPECT_EQ(box->dropped, !c.expected.empty());
+        xc::userCloseComboList(find);
+    }
+
+    ASSERT_TRUE(xc::userTypeText(find, u"句柄"));
+    ASSERT_TRUE(xc::userPickComboItem(find, 0));
+    int chosen = XTree_GetSelectItem(view().handle);
+    EXPECT_EQ(utf16ToGbk(view().items.at(chosen).values[1].text), "取窗口句柄");
+    EXPECT_TRUE(view().items.at(view().items.at(chosen).parent).expanded);
+    HWND tree = hostTree();
+    EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), command);
+}
+
 }  // namespace

@@ -78,7 +78,7 @@ void hostPart(Snapshot& root, const SimIde& ide) {
         commands.add("", std::to_string(LONG(wParam)) + ", " + std::to_string(LONG(lParam)));
     if (!ide.projectTreeKeys().empty()) {
         Snapshot& keys = host.list("keys pressed in the project tree");
-        for (WORD key : ide.projectTreeKeys()) keys.add("", (long long)key);
+        for (WORD key : ide.projectTreeKeys()) keys.add("", std::to_string(key));
     }
 
     Snapshot& bars = root.object("dock bars");
@@ -507,12 +507,13 @@ std::string windowPlace(HWND window) {
            (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE ? "shown" : "hidden");
 }
 
-// The selectors the plug-in mirrors (each mirror's text and items, and an
-// open drop-down), the host's own combo boxes and trees that hold items,
+// The selectors the plug-in mirrors and the project tree's find box (each
+// one's text and items, and an open drop-down), the host's own combo boxes and trees that hold items,
 // and where the host's property list and its window lie.
 void selectorsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& mirrors = root.list("selector mirrors");
-    for (const char* name : {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox"}) {
+    for (const char* name :
+         {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox", "ProjectFindComboBox"}) {
         auto* combo = named<xc::ComboBox>(name);
         if (!combo) continue;
         std::string list;

@@ -383,6 +383,7 @@ struct Toolkit {
     std::map<std::string, KindStyle> kindStyles;  // from the style sheets loaded, a later one winning
     std::map<WString, COLORREF> colours;    // resource file colours by name
     std::map<WString, std::string> images;  // resource file images: name to host path
+    std::map<WString, HIMAGE> resourceImages;  // the image each resource name gave, made on first use
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
     std::map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
@@ -456,6 +457,9 @@ TOOLKIT_API bool userCloseComboList(HELE combo);
 // the selection (71) unless a handler takes it, then the list closes. False
 // when there is no such item (the list closes) or a handler took it.
 TOOLKIT_API bool userPickComboItem(HELE combo, int index);
+// The user replaces the text of an edit or of an editable combo box (typing
+// it): event 180. False when the element is none of these or takes no typing.
+TOOLKIT_API bool userTypeText(HELE edit, const WString& text);
 TOOLKIT_API HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
 TOOLKIT_API void userCloseWindow(HWINDOW window);

@@ -284,8 +284,11 @@ TOOLKIT_API int WINAPI XTree_GetSelectItem(HELE tree) {
     return t ? t->selected : XC_ID_ERROR;
 }
 
+// The first child of an item, or with XC_ID_ROOT the first top item.
 TOOLKIT_API int WINAPI XTree_GetFirstChildItem(HELE tree, int item) {
-    Tree::Item* i = itemOf(treeOf(tree), item);
+    Tree* t = treeOf(tree);
+    if (t && item == XC_ID_ROOT) return t->top.empty() ? XC_ID_ERROR : t->top.front();
+    Tree::Item* i = itemOf(t, item);
     return i && !i->children.empty() ? i->children.front() : XC_ID_ERROR;
 }
 
