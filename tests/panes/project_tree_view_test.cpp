@@ -309,8 +309,10 @@ TEST_F(ProjectTreeViewTest, ContextMenuEntriesActOnTheirHostItem) {
     EXPECT_EQ(viewLines(), (std::vector<std::string>{"解决方案项目结构 proE.png +", "  界面 Folder_new_16x.png"}));
 }
 
-// Each item's expand button and text get the dark look as their objects are made.
+// Each item's expand button and text get the dark look as their objects are
+// made, when the item comes into sight.
 TEST_F(ProjectTreeViewTest, ItemObjectsTakeTheDarkLook) {
+    xc::userSelectPaneTab(pane(u"项目结构"));
     insert({"程序数据"}, 8);
     insert({"程序数据", "窗口"}, 6);
     for (int item : {view().top[0], view().items.at(view().top[0]).children[0]}) {

@@ -122,30 +122,34 @@ int CALLBACK recordObjectsMade(int item, BOOL*) {
     return 0;
 }
 
-// Template objects come with a refresh, once per item, typed by their tag,
-// and go with their item.
-TEST_F(ToolkitTrees, ARefreshMakesTheTemplateObjectsOfNewItemsOnce) {
+// A refresh makes the template objects of the rows in sight that lack them,
+// typed by their tag; they go with their item.
+TEST_F(ToolkitTrees, ARefreshMakesTheTemplateObjectsOfTheRowsInSight) {
     writeHostFile(folder + "/objects.xml",
                   "<template><item><button id=\"0\"/><image id=\"1\" name=\"icon\"/><text id=\"2\" name=\"label\"/>"
                   "</item></template>");
     ASSERT_TRUE(XTree_SetItemTemplateXML(tree, u"objects.xml"));
     XTree_CreateAdapter(tree);
+    XEle_SetHeight(tree, 40);  // two rows of 20
     itemsMadeUp.clear();
     XEle_RegEventC(tree, XE_TREE_TEMP_CREATE_END, reinterpret_cast<void*>(recordObjectsMade));
     int first = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
-    int second = XTree_InsertItemImage(tree, nullptr, first, XC_ID_LAST);
+    int inside = XTree_InsertItemImage(tree, nullptr, first, XC_ID_LAST);
+    int second = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    int third = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
     EXPECT_EQ(XTree_GetTemplateObject(tree, first, 0), nullptr);
 
     XTree_RefreshData(tree);
-    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second}));
-    HXCGUI button = XTree_GetTemplateObject(tree, second, 0);
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second}));  // `inside` is folded away, `third` out of sight
+    HXCGUI button = XTree_GetTemplateObject(tree, first, 0);
     EXPECT_TRUE(XC_IsHXCGUI(button, XC_BUTTON));
-    EXPECT_TRUE(XC_IsHXCGUI(XTree_GetTemplateObject(tree, second, 2), XC_SHAPE_TEXT));
-    EXPECT_EQ(XTree_GetTemplateObject(tree, second, 3), nullptr);
+    EXPECT_TRUE(XC_IsHXCGUI(XTree_GetTemplateObject(tree, first, 2), XC_SHAPE_TEXT));
+    EXPECT_EQ(XTree_GetTemplateObject(tree, first, 3), nullptr);
+    EXPECT_EQ(XTree_GetTemplateObject(tree, third, 0), nullptr);
 
-    int third = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    XTree_ExpandItem(tree, first, TRUE);
     XTree_RefreshData(tree);
-    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second, third}));
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second, inside}));
 
     EXPECT_TRUE(XTree_DeleteItem(tree, first));
     EXPECT_FALSE(XC_IsHXCGUI(button, XC_BUTTON));

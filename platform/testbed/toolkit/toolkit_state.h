@@ -6,6 +6,7 @@
 
 #include "../testbed_control.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -187,7 +188,6 @@ struct Tree : ItemView {
     std::vector<std::pair<int, int>> templateObjects;
     std::map<int, Item> items;
     std::vector<int> top;
-    std::vector<int> unmade;  // items whose template objects the next refresh makes
     int nextItem = 1;
     bool connectLines = true, rootConnectLines = true;
     int indentation = 0;
@@ -198,9 +198,9 @@ struct Tree : ItemView {
         return -1;
     }
     const std::vector<int>& childrenOf(int parent) const { return parent ? items.at(parent).children : top; }
-    // The items shown, top to bottom: the top items and the children of
-    // expanded items, each before its children.
-    std::vector<int> shownItems() const;
+    // The items shown, top to bottom (at most `most`): the top items and the
+    // children of expanded items, each before its children.
+    std::vector<int> shownItems(size_t most = SIZE_MAX) const;
 };
 
 // A slider bar: its thumb is a button, its only child.

@@ -2,8 +2,9 @@
 // without its adapter takes no items. An item's values are addressed by the
 // columns of the item template, which are its named elements in the file's
 // order: the template must be given before values are set. A refresh makes
-// the template objects of the items inserted since (event 122 for each);
-// the stand-in makes them for every item, shown or not.
+// the template objects of the rows in sight that lack them (event 122 for
+// each): the shown items from the top, as many as the tree's height holds
+// (the stand-in does not scroll); objects stay with their item once made.
 #include <algorithm>
 
 #include "toolkit_internal.h"
@@ -50,7 +51,6 @@ void eraseAll(Tree& tree) {
     for (auto& [id, item] : tree.items) dropObjects(item);
     tree.items.clear();
     tree.top.clear();
-    tree.unmade.clear();
     tree.selected = -1;
 }
 
@@ -119,10 +119,10 @@ TOOLKIT_API bool userToggleTreeItem(HELE tree, int item) {
     return true;
 }
 
-std::vector<int> Tree::shownItems() const {
+std::vector<int> Tree::shownItems(size_t most) const {
     std::vector<int> shown;
     std::vector<int> pending(top.rbegin(), top.rend());
-    while (!pending.empty()) {
+    while (!pending.empty() && shown.size() < most) {
         int item = pending.back();
         pending.pop_back();
         shown.push_back(item);
@@ -194,7 +194,6 @@ TOOLKIT_API int WINAPI XTree_InsertItemImage(HELE tree, HIMAGE image, int parent
     made.values.resize(t->columns.size());
     made.values[0].image = image;
     (parent ? t->items.at(parent).children : t->top).push_back(item);
-    t->unmade.push_back(item);
     return item;
 }
 
@@ -242,8 +241,11 @@ TOOLKIT_API void WINAPI XTree_RefreshData(HELE tree) {
     Tree* t = treeOf(tree);
     if (!t) return;
     ++t->dataRefreshes;
-    std::vector<int> unmade = std::move(t->unmade);
-    t->unmade.clear();
+    int height = t->itemHeight > 0 ? t->itemHeight : 20;
+    size_t rows = size_t(std::max(0L, long(t->rect.bottom - t->rect.top) + height - 1) / height);
+    std::vector<int> unmade;
+    for (int item : t->shownItems(rows))
+        if (t->items.at(item).objects.empty() && !t->templateObjects.empty()) unmade.push_back(item);
     for (int item : unmade)
         if ((t = treeOf(tree)) && itemOf(t, item)) makeObjects(tree, *t, item);
 }
