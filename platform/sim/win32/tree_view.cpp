@@ -160,7 +160,8 @@ BOOL expandItem(HWND window, HTREEITEM handle, UINT code, bool byUser) {
         bool expanded = found->state & TVIS_EXPANDED;
         if (code == TVE_TOGGLE) code = expanded ? TVE_COLLAPSE : TVE_EXPAND;
         if (code == TVE_EXPAND && expanded) return Step::AlreadyExpanded;
-        if ((code == TVE_EXPAND && !hasChildren(*found)) || (code == TVE_COLLAPSE && !expanded)) return Step::Refused;
+        // An item without children neither expands nor collapses; it keeps its state.
+        if (!hasChildren(*found) || (code == TVE_COLLAPSE && !expanded)) return Step::Refused;
         notify = byUser || !(found->state & TVIS_EXPANDEDONCE);
         item = described(tree, handle);
         return Step::Go;
