@@ -293,7 +293,7 @@ const ContextMenu contextMenus[] = {
       {6003, "整理文件夹", "ListFolder_16x.png", 0, 0, 0, true, false}}},
 };
 
-// The host item the open context menu was opened for; 0 while none is open.
+// The host item the last context menu was opened for.
 HTREEITEM menuHostItem = nullptr;
 
 const MenuEntry* menuEntryNumbered(int id) {
@@ -336,11 +336,11 @@ int CALLBACK onViewRightClick(UINT, POINT*, BOOL*) {
 }
 
 // A context menu entry acts on the host item the menu was opened for, made
-// the host's selection first.
+// the host's selection first; nothing when the host deleted that item since.
 int CALLBACK onContextMenuSelect(int id, BOOL*) {
     const MenuEntry* entry = menuEntryNumbered(id);
     HTREEITEM host = menuHostItem;
-    if (!entry || !host) return 0;
+    if (!entry || !projectItemMap.containsKey(reinterpret_cast<INT_PTR>(host))) return 0;
     if (entry->arranges) {
         arrangeFolders();
         return 0;
@@ -350,11 +350,6 @@ int CALLBACK onContextMenuSelect(int id, BOOL*) {
     if (entry->hostFunction) callHostFunction(entry->hostFunction, 0, 0);
     if (entry->command) SendMessageA(hostFunctions.host0503->mainWindow(), WM_COMMAND, entry->command, 0);
     if (entry->key) sendKeyToHostWindow(tree, entry->key, 5, 1, 0);
-    return 0;
-}
-
-int CALLBACK onContextMenuClosed(BOOL*) {
-    menuHostItem = nullptr;
     return 0;
 }
 
@@ -489,7 +484,6 @@ void buildProjectTreeView() {
         XEle_RegEventC(viewTree, XE_MENU_DRAW_BACKGROUND, reinterpret_cast<void*>(&onDrawContextMenuBackground));
         XEle_RegEventC(viewTree, XE_MENU_DRAW_ITEM, reinterpret_cast<void*>(&onDrawMenuItem));
         XEle_RegEventC(viewTree, XE_MENU_SELECT, reinterpret_cast<void*>(&onContextMenuSelect));
-        XEle_RegEventC(viewTree, XE_MENU_EXIT, reinterpret_cast<void*>(&onContextMenuClosed));
         styleScrollView(viewTree);
     }
     projectItemMap.create();

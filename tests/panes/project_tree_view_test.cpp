@@ -307,6 +307,13 @@ TEST_F(ProjectTreeViewTest, ContextMenuEntriesActOnTheirHostItem) {
     }
     // Delete took the window from the host, and so from the view.
     EXPECT_EQ(viewLines(), (std::vector<std::string>{"解决方案项目结构 proE.png +", "  界面 Folder_new_16x.png"}));
+
+    // An entry picked after the host deleted the item does nothing.
+    ASSERT_TRUE(xc::userRightClickTreeItem(view().handle, view().items.at(view().top[0]).children.at(0)));
+    ASSERT_TRUE(ide->deleteTreeItem(tree, folder));
+    size_t commands = ide->commands().size();
+    ASSERT_TRUE(xc::userSelectMenuItem(view().handle, 2000));
+    EXPECT_EQ(ide->commands().size(), commands);
 }
 
 // Each item's expand button and text get the dark look as their objects are
