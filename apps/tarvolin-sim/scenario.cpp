@@ -490,6 +490,18 @@ bool host(Context& c, const Arguments& a) {
     return true;
 }
 
+// open-file choose PATH | cancel: how the user answers the open-file dialogs
+// from now on: choosing the file PATH (the rest of the line), or cancelling.
+bool openFile(Context&, const Arguments& a) {
+    if (a.words.size() == 1 && a.words[0] == "cancel") {
+        answerOpenFileDialogs(false, "");
+        return true;
+    }
+    if (a.words.size() < 2 || a.words[0] != "choose") return false;
+    answerOpenFileDialogs(true, utf8ToGbk(textAfterWords(a.rest, 1)));
+    return true;
+}
+
 bool wait(Context&, const Arguments& a) {
     long long milliseconds;
     if (a.words.size() != 1 || !number(a.words[0], milliseconds) || milliseconds < 0) return false;
@@ -567,6 +579,7 @@ bool combo(Context&, const Arguments& a) {
     }
     if (a.words.size() == 2 && action == "open") return xc::userOpenComboList(element);
     if (a.words.size() == 2 && action == "close") return xc::userCloseComboList(element);
+    if (action == "type") return xc::userTypeText(element, gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2))));
     if (action != "pick" || a.words.size() < 3) return false;
     if (!c->dropped) xc::userOpenComboList(element);  // the list as it drops down holds the items
     WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 2)));
@@ -671,13 +684,33 @@ bool watch(Context&, const Arguments& a) {
     return xc::elementAs<xc::List>(list, XC_LIST) && xc::userSelectListRow(list, int(row));
 }
 
-// project select|open|toggle TEXT [> TEXT ...]: the user clicks, double-clicks
-// or clicks the expand button of the project tree view's item that the shown
-// texts lead to from its top items.
+// The number of an entry of the open menu named by its number, its whole
+// label or the label's text before the padding that leads to its shortcut; 0: none.
+int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
+    long long id;
+    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX ? int(id) : 0;
+    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
+    for (const xc::Menu::Item& item : open.items)
+        if (item.id && (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)) return item.id;
+    return 0;
+}
+
+// project select|open|toggle|menu TEXT [> TEXT ...]: the user clicks,
+// double-clicks, clicks the expand button of or right-clicks the project
+// tree view's item that the shown texts lead to from its top items.
+// project pick ENTRY | dismiss: the user picks an entry of the open context
+// menu by its number or text, or closes it without a pick.
 bool project(Context&, const Arguments& a) {
     HELE tree = xc::elementNamed(ascii("ProjectTree"));
     auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
-    if (!view || a.words.size() < 2 || view->columns.size() < 2) return false;
+    if (!view || a.words.empty()) return false;
+    xc::Menu* open = xc::openMenuOf(tree);
+    if (a.words[0] == "dismiss" && a.words.size() == 1 && open) {
+        xc::userCloseMenus(tree);
+        return true;
+    }
+    if (a.words[0] == "pick") return open && a.words.size() >= 2 && xc::userSelectMenuItem(tree, menuEntryNumbered(*open, a));
+    if (a.words.size() < 2 || view->columns.size() < 2) return false;
     std::string path = textAfterWords(a.rest, 1) + " > ";
     int item = 0;
     for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
@@ -690,6 +723,7 @@ bool project(Context&, const Arguments& a) {
     if (a.words[0] == "select") return xc::userSelectTreeItem(tree, item);
     if (a.words[0] == "open") return xc::userDoubleClickTreeItem(tree, item);
     if (a.words[0] == "toggle") return xc::userToggleTreeItem(tree, item);
+    if (a.words[0] == "menu") return xc::userRightClickTreeItem(tree, item);
     return false;
 }
 
@@ -754,17 +788,6 @@ bool frame(Context&, const Arguments& a) {
     return false;
 }
 
-// The number of an entry of the open menu named by its number, its whole
-// label or the label's text before the padding that leads to its shortcut; 0: none.
-int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
-    long long id;
-    if (a.words.size() == 2 && number(a.words[1], id)) return id > 0 && id <= INT_MAX ? int(id) : 0;
-    WString wanted = gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1)));
-    for (const xc::Menu::Item& item : open.items)
-        if (item.id && (item.text == wanted || item.text.substr(0, item.text.find(ascii("  "))) == wanted)) return item.id;
-    return 0;
-}
-
 // menu open TITLE | hover [TITLE] | point ENTRY | select ENTRY | close: the
 // user on the frame's menu bar. `hover` moves the pointer onto a button (with
 // no title: off the bar); `point` onto an entry of the open menu.
@@ -816,7 +839,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack}, {"library", library},
-        {"components", components},
+        {"components", components}, {"open-file", openFile},
     };
     return table;
 }

@@ -44,6 +44,7 @@ enum XCObjectType {
     XC_MENUBAR_BUTTON = 44,
     XC_EDIT = 45,
     XC_SHAPE_TEXT = 62,
+    XC_SHAPE_PICTURE = 63,
 };
 
 // Window styles of XWnd_Create.
@@ -76,10 +77,23 @@ enum XCBindPosition { XC_BIND_TOP = 0, XC_BIND_BOTTOM = 1, XC_BIND_LEFT = 2, XC_
 // Button types of XBtn_SetType: a radio button is checked by a click, a check
 // button toggles.
 // Menu item flags (XMenu_AddItem, XMenu_SetItemFlags), or-ed together.
-enum XCMenuItemFlag { XC_MENU_ITEM_FLAG_NORMAL = 0, XC_MENU_ITEM_FLAG_POPUP = 4, XC_MENU_ITEM_FLAG_SEPARATOR = 8 };
+enum XCMenuItemFlag {
+    XC_MENU_ITEM_FLAG_NORMAL = 0,
+    XC_MENU_ITEM_FLAG_POPUP = 4,
+    XC_MENU_ITEM_FLAG_SEPARATOR = 8,
+    XC_MENU_ITEM_FLAG_DISABLE = 16,
+};
 
 // States of a menu item being drawn, or-ed together.
-enum XCMenuItemState { XC_MENU_ITEM_STATE_SELECT = 1, XC_MENU_ITEM_STATE_POPUP = 4, XC_MENU_ITEM_STATE_SEPARATOR = 8 };
+enum XCMenuItemState {
+    XC_MENU_ITEM_STATE_SELECT = 1,
+    XC_MENU_ITEM_STATE_POPUP = 4,
+    XC_MENU_ITEM_STATE_SEPARATOR = 8,
+    XC_MENU_ITEM_STATE_DISABLE = 16,
+};
+
+// Where XMenu_Popup places the menu's corner at the point given.
+enum XCMenuPopupPosition { XC_MENU_POPUP_POSITION_LEFT_TOP = 0 };
 
 // A menu item to draw (event XE_MENU_DRAW_ITEM): its menu and pop-up window,
 // number, state, rectangle in the window, icon and label.
@@ -154,6 +168,7 @@ enum XCEvent {
     XE_MOUSE_LEAVE = 8,        // int (BOOL* handled)
     XE_LBUTTONDOWN = 10,       // int (UINT flags, POINT* point, BOOL* handled); point in the element
     XE_LBUTTONUP = 11,         // int (UINT flags, POINT* point, BOOL* handled)
+    XE_RBUTTONUP = 13,         // int (UINT flags, POINT* point, BOOL* handled); point in the element
     XE_LBUTTON_DBCLICK = 14,   // int (UINT flags, POINT* point, BOOL* handled)
     XE_PANE_CAPTION_ON = 31,   // int (BOOL* handled); a pane got the focus: its caption is the active one
     XE_PANE_CAPTION_OFF = 32,  // int (BOOL* handled); a pane lost the focus
@@ -175,10 +190,12 @@ enum XCEvent {
     XE_LIST_TEMPLATE_MADE = 102,     // int (XCListItem* item, BOOL* handled); the row's template objects are made
     XE_LIST_DRAW_ITEM = 105,         // int (HDRAW draw, XCListItem* item, BOOL* handled); before the cell's template
     XE_LIST_HEADER_DRAW_ITEM = 107,  // int (HDRAW draw, XCListHeaderItem* item, BOOL* handled); handled: drawn
+    XE_TREE_TEMPLATE_MADE = 122,     // int (int item, BOOL* handled); an item's template objects were made
     XE_TREE_SELECT = 126,            // int (int item, BOOL* handled); the user selected an item
     XE_TREE_EXPAND = 127,      // int (int item, BOOL expanded, BOOL* handled)
     XE_LISTVIEW_SELECT = 146,  // int (int group, int item, BOOL* handled); the user selected an item
     XE_LISTVIEW_EXPAND = 147,  // int (int group, BOOL expanded, BOOL* handled); the user expanded or collapsed a group
+    XE_EDIT_CHANGED = 180,           // int (BOOL* handled); the user changed the text of an edit or a combo box
     XE_TABBAR_DELETE = 222,    // int (int label, BOOL* handled); handled: the label stays
     XWM_CLOSE = 16,            // int (BOOL* handled); handled: the window stays
     XWM_FLOAT_PANE = 28690,    // int (HWINDOW floatingWindow, HELE pane, BOOL* handled)

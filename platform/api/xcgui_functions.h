@@ -193,6 +193,7 @@ TRV_XCGUI_FUNCTION(void, XComboBox_SetDropHeight, (HELE combo, int height), (com
 TRV_XCGUI_FUNCTION(const WCHAR*, XComboBox_GetItemText, (HELE combo, int item, int column), (combo, item, column))
 TRV_XCGUI_FUNCTION(int, XComboBox_GetCount, (HELE combo), (combo))
 TRV_XCGUI_FUNCTION(HXCGUI, XComboBox_GetAdapter, (HELE combo), (combo))
+TRV_XCGUI_FUNCTION(BOOL, XComboBox_PopupDropList, (HELE combo), (combo))
 
 // Menu bars: a row of buttons, each with its pop-up menu.
 TRV_XCGUI_FUNCTION(void, XMenuBar_SetButtonHeight, (HELE bar, int height), (bar, height))
@@ -200,7 +201,12 @@ TRV_XCGUI_FUNCTION(int, XMenuBar_AddButton, (HELE bar, const WCHAR* text), (bar,
 TRV_XCGUI_FUNCTION(HMENUX, XMenuBar_GetMenu, (HELE bar, int index), (bar, index))
 TRV_XCGUI_FUNCTION(HELE, XMenuBar_GetButton, (HELE bar, int index), (bar, index))
 
-// Pop-up menus: items with a number, text, icon, parent item and flags.
+// Pop-up menus: items with a number, text, icon, parent item and flags. A
+// menu made apart from a menu bar pops up at a screen point for an element,
+// which hears its events; it is destroyed when it closes.
+TRV_XCGUI_FUNCTION(HMENUX, XMenu_Create, (), ())
+TRV_XCGUI_FUNCTION(BOOL, XMenu_Popup, (HMENUX menu, HWND parentWindow, int x, int y, HELE parentElement, int position),
+                   (menu, parentWindow, x, y, parentElement, position))
 TRV_XCGUI_FUNCTION(void, XMenu_SetItemHeight, (HMENUX menu, int height), (menu, height))
 TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawBackground, (HMENUX menu, BOOL enable), (menu, enable))
 TRV_XCGUI_FUNCTION(void, XMenu_EnableDrawItem, (HMENUX menu, BOOL enable), (menu, enable))
@@ -300,6 +306,8 @@ TRV_XCGUI_FUNCTION(int, XTree_GetNextSiblingItem, (HELE tree, int item), (tree, 
 TRV_XCGUI_FUNCTION(int, XTree_GetParentItem, (HELE tree, int item), (tree, item))
 TRV_XCGUI_FUNCTION(HIMAGE, XTree_GetItemImage, (HELE tree, int item, int column), (tree, item, column))
 TRV_XCGUI_FUNCTION(BOOL, XTree_SetSelectItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(BOOL, XTree_VisibleItem, (HELE tree, int item), (tree, item))
+TRV_XCGUI_FUNCTION(HXCGUI, XTree_GetTemplateObject, (HELE tree, int item, int objectId), (tree, item, objectId))
 
 // List views: groups of icon items, each made from an item template.
 TRV_XCGUI_FUNCTION(BOOL, XListView_SetItemTemplateXML, (HELE listView, const WCHAR* fileName), (listView, fileName))

@@ -78,6 +78,19 @@ struct ShellCallRecord {
 };
 TESTBED_API std::vector<ShellCallRecord> shellCalls();
 
+// Open-file dialogs shown (GetOpenFileNameA), in order: title, filter (its
+// texts joined by "|"), flags, initial directory, buffer size (all GBK).
+// The user answers each with the path last given to answerOpenFileDialogs
+// (confirmed, even blank), or cancels it, as at the start.
+struct OpenFileDialogRecord {
+    std::string title, filter;
+    DWORD flags;
+    std::string initialDirectory;
+    DWORD bufferSize;
+};
+TESTBED_API std::vector<OpenFileDialogRecord> openFileDialogs();
+TESTBED_API void answerOpenFileDialogs(bool confirm, const std::string& pathGbk);
+
 // Programs started with CreateProcessA, and processes they started.
 // `debugger` is the thread debugging it (0: none).
 struct ProgramRecord {

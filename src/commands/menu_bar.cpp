@@ -183,9 +183,17 @@ ToolkitText trimmed(const ToolkitText& text) {
     return first == ToolkitText::npos ? ToolkitText() : text.substr(first, last - first + 1);
 }
 
-// Draws one menu entry: a separator line, or the highlight, the sub-menu
-// arrow, the icon centred in the left column, and the label: its name left,
-// its shortcut (after the padding) right.
+}  // namespace
+
+void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row) {
+    const int rowHeight = row.bottom - row.top;
+    if (!icon || rowHeight < 3) return;
+    const int width = XImage_GetWidth(icon), height = XImage_GetHeight(icon);
+    if (width < 2 || height < 2) return;
+    const int x = (XMenu_GetLeftWidth(menu) - width) / 2 + 4, down = (rowHeight - height) / 2;
+    XDraw_Image(draw, icon, x > 0 ? x : 0, row.top + (down > 0 ? down : 0));
+}
+
 int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
     RECT rect = item->rect;
     if (item->state & XC_MENU_ITEM_STATE_SEPARATOR) {
@@ -205,7 +213,8 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
         XDraw_FillPolygon(draw, arrow, 3);
     }
     drawMenuIcon(draw, item->menu, item->icon, rect);
-    XDraw_SetBrushColor(draw, RGB(241, 241, 241), 255);
+    bool unavailable = item->state & XC_MENU_ITEM_STATE_DISABLE;
+    XDraw_SetBrushColor(draw, unavailable ? RGB(101, 101, 101) : RGB(241, 241, 241), 255);
     rect.left += 36;
     rect.right -= 5;
     ToolkitText label = item->text ? item->text : ToolkitText();
@@ -218,17 +227,6 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL*) {
         drawText(draw, shortcut, rect, XC_TEXT_ALIGN_RIGHT | XC_TEXT_ALIGN_VCENTER);
     }
     return 0;
-}
-
-}  // namespace
-
-void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row) {
-    const int rowHeight = row.bottom - row.top;
-    if (!icon || rowHeight < 3) return;
-    const int width = XImage_GetWidth(icon), height = XImage_GetHeight(icon);
-    if (width < 2 || height < 2) return;
-    const int x = (XMenu_GetLeftWidth(menu) - width) / 2 + 4, down = (rowHeight - height) / 2;
-    XDraw_Image(draw, icon, x > 0 ? x : 0, row.top + (down > 0 ? down : 0));
 }
 
 int CALLBACK onMenuWindowCreated(HELE, HMENUX menu, XCMenuPopupWindow* popup, BOOL*) {

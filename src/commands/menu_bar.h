@@ -36,6 +36,12 @@ std::string rewriteMenuEntry(const std::string& entry);
 // project tree's context menu uses it too.
 int CALLBACK onMenuWindowCreated(HELE element, HMENUX menu, XCMenuPopupWindow* popup, BOOL* handled);
 
+// Draws one menu entry (event 61): a separator line, or the highlight, the
+// sub-menu arrow, the icon (drawMenuIcon) and the label: its name left, its
+// shortcut (after the padding) right, greyed while the entry is unavailable.
+// The context menus draw their entries with it too.
+int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL* handled);
+
 // Draws a menu entry's icon centred in the menu's icon column and in the
 // entry's row, never left of the column or above the row; nothing for a row
 // under 3 high or an icon under 2 wide or high. The context menus use it too.

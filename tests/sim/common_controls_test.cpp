@@ -390,6 +390,13 @@ TEST_F(Controls, TreeExpansionNotifiesUntilTheItemWasExpandedOnce) {
     SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(t.b1));
     EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(t.b)));
     EXPECT_EQ(next(tree, TVGN_CARET), t.b);
+
+    // An item whose children are gone keeps its state: it no longer collapses.
+    EXPECT_TRUE(SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(t.b)));
+    for (HTREEITEM child; (child = next(tree, TVGN_CHILD, t.b)) != nullptr;)
+        SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(child));
+    EXPECT_FALSE(SendMessageA(tree, TVM_EXPAND, TVE_COLLAPSE, reinterpret_cast<LPARAM>(t.b)));
+    EXPECT_TRUE(stateOf(tree, t.b) & TVIS_EXPANDED);
 }
 
 TEST_F(Controls, TreeItemFieldsAndTextLimits) {

@@ -144,3 +144,75 @@ TEST_F(ToolkitTrees, TheRootsFirstChildIsTheFirstTopItem) {
     EXPECT_EQ(XTree_GetFirstChildItem(tree, XC_ID_ROOT), 1);
     EXPECT_EQ(XTree_GetNextSiblingItem(tree, 1), 2);
 }
+
+std::vector<int> itemsMadeUp;
+
+int CALLBACK recordObjectsMade(int item, BOOL*) {
+    itemsMadeUp.push_back(item);
+    return 0;
+}
+
+// A refresh makes the template objects of the rows in sight that lack them,
+// typed by their tag; they go with their item.
+TEST_F(ToolkitTrees, ARefreshMakesTheTemplateObjectsOfTheRowsInSight) {
+    writeHostFile(folder + "/objects.xml",
+                  "<template><item><button id=\"0\"/><image id=\"1\" name=\"icon\"/><text id=\"2\" name=\"label\"/>"
+                  "</item></template>");
+    ASSERT_TRUE(XTree_SetItemTemplateXML(tree, u"objects.xml"));
+    XTree_CreateAdapter(tree);
+    XEle_SetHeight(tree, 40);  // two rows of 20
+    itemsMadeUp.clear();
+    XEle_RegEventC(tree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(recordObjectsMade));
+    int first = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    int inside = XTree_InsertItemImage(tree, nullptr, first, XC_ID_LAST);
+    int second = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    int third = XTree_InsertItemImage(tree, nullptr, 0, XC_ID_LAST);
+    EXPECT_EQ(XTree_GetTemplateObject(tree, first, 0), nullptr);
+
+    XTree_RefreshData(tree);
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second}));  // `inside` is folded away, `third` out of sight
+    HXCGUI button = XTree_GetTemplateObject(tree, first, 0);
+    EXPECT_TRUE(XC_IsHXCGUI(button, XC_BUTTON));
+    EXPECT_TRUE(XC_IsHXCGUI(XTree_GetTemplateObject(tree, first, 2), XC_SHAPE_TEXT));
+    EXPECT_EQ(XTree_GetTemplateObject(tree, first, 3), nullptr);
+    EXPECT_EQ(XTree_GetTemplateObject(tree, third, 0), nullptr);
+
+    XTree_ExpandItem(tree, first, TRUE);
+    XTree_RefreshData(tree);
+    EXPECT_EQ(itemsMadeUp, (std::vector<int>{first, second, inside}));
+
+    EXPECT_TRUE(XTree_DeleteItem(tree, first));
+    EXPECT_FALSE(XC_IsHXCGUI(button, XC_BUTTON));
+}
+
+std::vector<POINT> rightClicks;
+
+int CALLBACK recordRightClick(UINT, POINT* point, BOOL*) {
+    rightClicks.push_back(*point);
+    return 0;
+}
+
+// A right click reaches only a shown item; it selects the item and leaves the
+// pointer on its row.
+TEST_F(ToolkitTrees, ARightClickSelectsAShownItemAndLeavesThePointerOnIt) {
+    fill();
+    rightClicks.clear();
+    XEle_RegEventC(tree, XE_RBUTTONUP, reinterpret_cast<void*>(recordRightClick));
+    EXPECT_FALSE(xc::userRightClickTreeItem(tree, 4));  // inside collapsed items
+    EXPECT_TRUE(rightClicks.empty());
+
+    EXPECT_TRUE(XTree_VisibleItem(tree, 4));
+    EXPECT_EQ(state().shownItems(), (std::vector<int>{1, 3, 4, 2}));
+    ASSERT_TRUE(xc::userRightClickTreeItem(tree, 4));
+    EXPECT_EQ(XTree_GetSelectItem(tree), 4);
+    EXPECT_EQ(rightClicks.size(), 1u);
+    auto pointerAfterRightClick = [&](int item) {
+        POINT pointer{};
+        EXPECT_TRUE(xc::userRightClickTreeItem(tree, item));
+        GetCursorPos(&pointer);
+        return pointer;
+    };
+    POINT onFirst = pointerAfterRightClick(1), onLast = pointerAfterRightClick(2);
+    EXPECT_EQ(onLast.y - onFirst.y, 3 * 20);  // the first and the fourth row shown, rows 20 high
+    EXPECT_EQ(onLast.x, onFirst.x);
+}

@@ -103,6 +103,7 @@ typedef struct _TREEITEM* HTREEITEM;
 #define TVN_ITEMEXPANDINGA (TVN_FIRST - 5)
 #define TVN_ITEMEXPANDEDA (TVN_FIRST - 6)
 #define TVN_DELETEITEMA (TVN_FIRST - 9)
+#define TVN_KEYDOWN (TVN_FIRST - 12)
 
 struct TVITEMA {
     UINT mask;
@@ -263,6 +264,14 @@ struct NMLVKEYDOWN {
 #pragma pack(pop)
 typedef NMLVKEYDOWN* LPNMLVKEYDOWN;
 
+#pragma pack(push, 1)
+struct NMTVKEYDOWN {
+    NMHDR hdr;
+    WORD wVKey;
+    UINT flags;
+};
+#pragma pack(pop)
+
 // Tab control.
 #define TCM_FIRST 0x1300
 #define TCM_GETITEMCOUNT (TCM_FIRST + 4)
@@ -301,5 +310,6 @@ static_assert(sizeof(NMTREEVIEWA) == 104);
 static_assert(sizeof(LVITEMA) == 60);
 static_assert(sizeof(LVCOLUMNA) == 44);
 static_assert(sizeof(NMLVKEYDOWN) == 18);
+static_assert(sizeof(NMTVKEYDOWN) == 18);
 static_assert(sizeof(TCITEMA) == 28);
 #endif

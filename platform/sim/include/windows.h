@@ -995,6 +995,10 @@ static_assert(sizeof(CLIENTCREATESTRUCT) == 8);
 #define VK_DOWN 0x28
 #define VK_INSERT 0x2D
 #define VK_DELETE 0x2E
+#define VK_MULTIPLY 0x6A
+#define VK_ADD 0x6B
+#define VK_SUBTRACT 0x6D
+#define VK_F2 0x71
 #define VK_F4 0x73
 
 // The procedure an MDI page passes what it does not handle to.

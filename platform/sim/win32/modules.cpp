@@ -68,7 +68,7 @@ const char* const user32Exports[] = {
     "GetWindowLongPtrA", "SetWindowLongPtrA",
 #endif
     "GetParent", "SetParent", "GetWindow", "GetAncestor", "GetDesktopWindow", "ShowWindow", "ShowWindowAsync", "GetWindowRect",
-    "GetClientRect", "ClientToScreen", "MoveWindow", "SetWindowPos", "GetWindowTextA", "GetWindowTextLengthA", "SetWindowTextA",
+    "GetClientRect", "ClientToScreen", "GetCursorPos", "SetCursorPos", "MoveWindow", "SetWindowPos", "GetWindowTextA", "GetWindowTextLengthA", "SetWindowTextA",
     "GetClassNameA", "FindWindowA", "FindWindowExA", "EnumWindows", "EnumChildWindows", "GetWindowThreadProcessId",
     "SetLayeredWindowAttributes", "GetLayeredWindowAttributes", "UpdateWindow", "InvalidateRect", "MessageBoxA", "GetSystemMetrics", "GetClassLongA", "SetClassLongA", "CreateWindowExW",
     "GetSysColor", "LoadBitmapA", "CopyImage", "CopyIcon", "GetDC", "ReleaseDC", "WindowFromDC", "SetScrollInfo",

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <commdlg.h>
 #include <shlwapi.h>
 
 #include "sim_state.h"
@@ -20,6 +21,9 @@ struct ShellRecords {
     int answer = IDOK;
     std::vector<std::string> commands;
     std::vector<ShellCallRecord> shellCalls;
+    std::vector<OpenFileDialogRecord> openFileDialogs;
+    bool openFileConfirmed = false;
+    std::string openFilePath;
 };
 
 ShellRecords& records() {
@@ -107,6 +111,26 @@ SIMAPI void answerMessageBoxes(int button) { records().answer = button; }
 SIMAPI std::vector<std::string> commandLines() { return records().commands; }
 SIMAPI std::vector<ShellCallRecord> shellCalls() { return records().shellCalls; }
 SIMAPI void clearShellRecords() { records() = ShellRecords{}; }
+SIMAPI std::vector<OpenFileDialogRecord> openFileDialogs() { return records().openFileDialogs; }
+SIMAPI void answerOpenFileDialogs(bool confirm, const std::string& pathGbk) {
+    records().openFileConfirmed = confirm;
+    records().openFilePath = pathGbk;
+}
+
+// The dialog is noted and answered as the test said: the path goes into the
+// caller's buffer, which must hold it.
+SIMAPI BOOL WINAPI GetOpenFileNameA(LPOPENFILENAMEA dialog) {
+    if (!dialog || dialog->lStructSize != sizeof *dialog || !dialog->lpstrFile) notSimulated("GetOpenFileNameA without its record or buffer");
+    std::string filter;
+    for (LPCSTR at = dialog->lpstrFilter; at && *at; at += std::strlen(at) + 1) filter += (filter.empty() ? "" : "|") + std::string(at);
+    ShellRecords& r = records();
+    r.openFileDialogs.push_back({dialog->lpstrTitle ? dialog->lpstrTitle : "", filter, dialog->Flags,
+                                 dialog->lpstrInitialDir ? dialog->lpstrInitialDir : "", dialog->nMaxFile});
+    if (!r.openFileConfirmed) return FALSE;
+    if (r.openFilePath.size() + 1 > dialog->nMaxFile) notSimulated("an open-file answer longer than the buffer");
+    std::memcpy(dialog->lpstrFile, r.openFilePath.c_str(), r.openFilePath.size() + 1);
+    return TRUE;
+}
 
 }  // namespace trvsim
 

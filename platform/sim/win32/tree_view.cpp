@@ -161,7 +161,8 @@ BOOL expandItem(HWND window, HTREEITEM handle, UINT code, bool byUser) {
         bool expanded = found->state & TVIS_EXPANDED;
         if (code == TVE_TOGGLE) code = expanded ? TVE_COLLAPSE : TVE_EXPAND;
         if (code == TVE_EXPAND && expanded) return Step::AlreadyExpanded;
-        if ((code == TVE_EXPAND && !hasChildren(*found)) || (code == TVE_COLLAPSE && !expanded)) return Step::Refused;
+        // An item without children neither expands nor collapses; it keeps its state.
+        if (!hasChildren(*found) || (code == TVE_COLLAPSE && !expanded)) return Step::Refused;
         notify = byUser || !(found->state & TVIS_EXPANDEDONCE);
         item = described(tree, handle);
         return Step::Go;
@@ -390,8 +391,21 @@ LRESULT doubleClick(HWND window, LPARAM lParam) {
     return 0;
 }
 
+// A key reaches the parent (TVN_KEYDOWN), which acts on it; the keys that
+// would move the selection or expand items are not simulated.
+LRESULT keyDown(HWND window, WPARAM key) {
+    if (key == VK_UP || key == VK_DOWN || key == VK_LEFT || key == VK_RIGHT || key == VK_HOME || key == VK_END ||
+        key == VK_PRIOR || key == VK_NEXT || key == VK_ADD || key == VK_SUBTRACT || key == VK_MULTIPLY)
+        controlNotSimulated(TreeClass, WM_KEYDOWN, "keys that move the selection or expand items");
+    alignas(alignof(NMHDR)) NMTVKEYDOWN notification{};  // a packed record, its header aligned here
+    notification.wVKey = WORD(key);
+    notifyParent(window, TVN_KEYDOWN, *reinterpret_cast<NMHDR*>(&notification));
+    return 0;
+}
+
 LRESULT CALLBACK treeProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_LBUTTONDBLCLK) return doubleClick(window, lParam);
+    if (message == WM_KEYDOWN) return keyDown(window, wParam);
     if (!inRanges(message, {{TV_FIRST, TV_FIRST + 0xFF}, {CCM_FIRST, CCM_LAST}}))
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {

@@ -124,6 +124,14 @@ LRESULT CALLBACK SimIde::workspaceProcedure(HWND window, UINT message, WPARAM wP
         if (from == ide->eventCombo_ && code == CBN_DROPDOWN) ide->fillEventList();
         if (from == ide->eventCombo_ && code == CBN_SELCHANGE) ide->onEventChosen();
     }
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    if (message == WM_NOTIFY && header->idFrom == 1019 && header->code == UINT(TVN_KEYDOWN)) {
+        WORD key = reinterpret_cast<const NMTVKEYDOWN*>(lParam)->wVKey;
+        ide->projectTreeKeys_.push_back(key);
+        HWND tree = header->hwndFrom;
+        if (LPARAM selected = SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0); key == VK_DELETE && selected)
+            SendMessageA(tree, TVM_DELETEITEM, 0, selected);
+    }
     return CallWindowProcA(ide->workspacePrevious_, window, message, wParam, lParam);
 }
 

@@ -123,6 +123,9 @@ public:
     int closeRequests() const { return closeRequests_; }
     // WM_COMMAND messages the host main window received: (wParam, lParam).
     const std::vector<std::pair<WPARAM, LPARAM>>& commands() const { return commands_; }
+    // Keys pressed in the project tree (TVN_KEYDOWN), in order; Delete also
+    // deletes the tree's selected item, as the host does.
+    const std::vector<WORD>& projectTreeKeys() const { return projectTreeKeys_; }
 
     // The host's notification function, as notification 1 hands it over.
     static INT_PTR WINAPI hostNotification(INT code, INT_PTR first, INT_PTR second);
@@ -362,7 +365,8 @@ private:
     void prepareOutputBar();
     static LRESULT CALLBACK outputBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     static LRESULT CALLBACK editorProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    // The notifications of the component and event selectors reach the workspace they were made in.
+    // The notifications of the component and event selectors and of the
+    // project tree reach the workspace they were made in.
     void prepareWorkspace();
     static LRESULT CALLBACK workspaceProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void onComponentChosen();
@@ -402,6 +406,7 @@ private:
     mutable CRITICAL_SECTION hostCallsLock_;
     std::vector<HostCallRecord> hostCalls_;  // guarded by hostCallsLock_
     std::vector<std::pair<WPARAM, LPARAM>> commands_;
+    std::vector<WORD> projectTreeKeys_;
     int closeRequests_ = 0;
     int pageKind_ = 0;
     HWND tip_{};

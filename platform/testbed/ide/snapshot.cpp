@@ -76,6 +76,10 @@ void hostPart(Snapshot& root, const SimIde& ide) {
     Snapshot& commands = host.list("commands received");
     for (auto& [wParam, lParam] : ide.commands())
         commands.add("", std::to_string(LONG(wParam)) + ", " + std::to_string(LONG(lParam)));
+    if (!ide.projectTreeKeys().empty()) {
+        Snapshot& keys = host.list("keys pressed in the project tree");
+        for (WORD key : ide.projectTreeKeys()) keys.add("", std::to_string(key));
+    }
 
     Snapshot& bars = root.object("dock bars");
     const std::pair<const char*, int> docks[] = {{"top", 0xE81B}, {"left", 0xE81C}, {"bottom", 0xE81E}, {"right", 0xE81D}};
@@ -351,6 +355,14 @@ std::string menuPopup(const xc::Menu::Popup& popup) {
     return text + (popup.background.empty() ? "" : " | drew: " + drawnThings(popup.background));
 }
 
+void openMenuPart(Snapshot& part, const xc::Menu& open) {
+    Snapshot& popups = part.list("open pop-ups");
+    for (const xc::Menu::Popup& popup : open.popups) popups.add("", menuPopup(popup));
+    Snapshot& entries = part.list("open menu");
+    for (const xc::Menu::Item& item : open.items)
+        entries.add("", menuEntry(item) + (item.drawn.empty() ? "" : " | drawn: " + drawnThings(item.drawn)));
+}
+
 // The frame's menu bar: its buttons, the open menu's pop-ups and entries.
 void menuBarPart(Snapshot& root) {
     auto* bar = xc::elementAs<xc::MenuBar>(xc::elementNamed(ascii("winMainTopMenu")), XC_MENUBAR);
@@ -362,13 +374,18 @@ void menuBarPart(Snapshot& root) {
         buttons.add("", utf8(button->text) + ", " + std::to_string(button->rect.right - button->rect.left) + " wide, " +
                             menuButtonLook(button->bkInfo) + (child == bar->openButton ? ", open" : ""));
     }
-    if (xc::Menu* open = xc::openMenuOf(bar->handle)) {
-        Snapshot& popups = part.list("open pop-ups");
-        for (const xc::Menu::Popup& popup : open->popups) popups.add("", menuPopup(popup));
-        Snapshot& entries = part.list("open menu");
-        for (const xc::Menu::Item& item : open->items)
-            entries.add("", menuEntry(item) + (item.drawn.empty() ? "" : " | drawn: " + drawnThings(item.drawn)));
-    }
+    if (xc::Menu* open = xc::openMenuOf(bar->handle)) openMenuPart(part, *open);
+}
+
+// The menu made apart that is popped up (a context menu): the element it is
+// for, its pop-ups and entries.
+void contextMenuPart(Snapshot& root) {
+    xc::Menu* open = xc::poppedMenu();
+    if (!open) return;
+    Snapshot& part = root.object("context menu");
+    xc::Element* owner = xc::elementOf(open->owner);
+    part.add("for", owner && !owner->name.empty() ? utf8(owner->name) : std::string("an element without a name"));
+    openMenuPart(part, *open);
 }
 
 std::string closeButtonLook(const xc::Element* close) {
@@ -498,12 +515,13 @@ std::string windowPlace(HWND window) {
            (GetWindowLongA(window, GWL_STYLE) & WS_VISIBLE ? "shown" : "hidden");
 }
 
-// The selectors the plug-in mirrors (each mirror's text and items, and an
-// open drop-down), the host's own combo boxes and trees that hold items,
+// The selectors the plug-in mirrors and the project tree's find box (each
+// one's text and items, and an open drop-down), the host's own combo boxes and trees that hold items,
 // and where the host's property list and its window lie.
 void selectorsPart(Snapshot& root, const SimIde& ide) {
     Snapshot& mirrors = root.list("selector mirrors");
-    for (const char* name : {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox"}) {
+    for (const char* name :
+         {"navMainComboBox", "navVoidComboBox", "CtrlComboBox", "CtrlEventComboBox", "ProjectFindComboBox"}) {
         auto* combo = named<xc::ComboBox>(name);
         if (!combo) continue;
         std::string list;
@@ -738,6 +756,13 @@ void debuggingPart(Snapshot& root, const SimIde& ide) {
 void shellPart(Snapshot& root) {
     Snapshot& boxes = root.list("message boxes");
     for (auto& box : messageBoxes()) boxes.add("", gbkToUtf8(box.text));
+    char current[MAX_PATH] = "";
+    GetCurrentDirectoryA(sizeof current, current);
+    Snapshot& dialogs = root.list("open-file dialogs");
+    for (auto& d : openFileDialogs())
+        dialogs.add("", gbkToUtf8(d.title) + " | " + gbkToUtf8(d.filter) + " | flags " + hex(d.flags) + " | " +
+                            (d.initialDirectory == current ? "the current directory" : gbkToUtf8(d.initialDirectory)) +
+                            " | " + std::to_string(d.bufferSize) + " bytes");
     Snapshot& commands = root.list("commands run");
     for (auto& line : commandLines()) commands.add("", gbkToUtf8(line));
     Snapshot& shell = root.list("shell calls");
@@ -951,6 +976,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     frameLayoutPart(root, ide);
     frameLooksPart(root);
     menuBarPart(root);
+    contextMenuPart(root);
     codePagesPart(root, ide);
     panesPart(root);
     hostOutputBarPart(root, ide);

@@ -449,6 +449,7 @@ private:
             case XC_EDIT: edit(static_cast<Edit&>(e), screen); break;
             case XC_LISTBOX: listBox(static_cast<ListBox&>(e), screen); break;
             case XC_LIST: list(static_cast<List&>(e), screen); break;
+            case XC_TREE: tree(static_cast<Tree&>(e), screen); break;
             case XC_SCROLLBAR: scrollBar(static_cast<ScrollBar&>(e), screen); break;
             default:
                 if (!e.text.empty()) text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
@@ -606,6 +607,70 @@ private:
         for (const Drawn& d : drawn)
             if (d.kind == Drawn::Kind::Fill && d.points.size() == 2)
                 fill({row.left + d.points[0].x, row.top, row.left + d.points[1].x, row.bottom}, d.colour);
+    }
+
+    // A tree's shown items from the top, each indented by its depth: the
+    // selected row filled, the expand mark of an item with children (the
+    // image its expand button's look names for its state, else a triangle),
+    // its image and its text in its text object's colour once that is made.
+    void tree(Tree& t, const RECT& screen) {
+        ItemTemplate look = readTemplate(t.itemTemplate);
+        int height = rowHeight(t, look);
+        std::vector<std::pair<int, int>> rows;  // item, depth
+        std::vector<std::pair<int, int>> pending;
+        for (auto it = t.top.rbegin(); it != t.top.rend(); ++it) pending.emplace_back(*it, 0);
+        int shownRows = int((screen.bottom - screen.top) / std::max(height, 1)) + 1;
+        while (!pending.empty() && int(rows.size()) < shownRows) {
+            auto [item, depth] = pending.back();
+            pending.pop_back();
+            rows.emplace_back(item, depth);
+            const Tree::Item& i = t.items.at(item);
+            if (i.expanded)
+                for (auto it = i.children.rbegin(); it != i.children.rend(); ++it) pending.emplace_back(*it, depth + 1);
+        }
+        RECT inner = scrollView(t, screen, int(rows.size()) * height, 0);
+        for (size_t r = 0; r < rows.size(); ++r) {
+            const Tree::Item& item = t.items.at(rows[r].first);
+            LONG top = inner.top + LONG(r) * height, left = inner.left + rows[r].second * t.indentation;
+            if (rows[r].first == t.selected) fill({inner.left, top, inner.right, top + height}, selectedRowColour);
+            if (!item.children.empty()) expandMark(item, {left, top, left + 16, top + height});
+            auto* image = dynamic_cast<Image*>(objectOf(item.values.empty() ? nullptr : item.values[0].image));
+            if (image && look.image) imageAt(image->file, left + look.imageAt.x, top + look.imageAt.y);
+            COLORREF colour = textColourOf(t);
+            BYTE alpha = t.textAlpha;
+            auto found = item.objects.find(2);
+            if (Element* shape = found == item.objects.end() ? nullptr : elementOf(found->second)) {
+                colour = shape->textColour;
+                alpha = shape->textAlpha;
+            }
+            if (item.values.size() > 1)
+                text(utf8(item.values[1].text), {left + look.textX, top, inner.right, top + height}, colour, alpha,
+                     Align::Left, true);
+        }
+    }
+
+    void expandMark(const Tree::Item& item, const RECT& place) {
+        auto button = item.objects.find(0);
+        Element* b = button == item.objects.end() ? nullptr : elementOf(button->second);
+        const char* name = item.expanded ? "CollapseRgn_xWhite.png" : "CollapseRgnWhite.png";
+        auto file = toolkit().images.find(ascii(name));
+        if (b && b->bkInfo.find(ascii(name)) != WString::npos && file != toolkit().images.end()) {
+            imageAt(file->second, place.left, place.top + (place.bottom - place.top - 16) / 2);
+            return;
+        }
+        LONG middle = (place.top + place.bottom) / 2;
+        colour(RGB(0x99, 0x99, 0x99));
+        if (item.expanded) {
+            cairo_move_to(cr_, x(place.left + 4), y(middle - 2));
+            cairo_line_to(cr_, x(place.left + 12), y(middle - 2));
+            cairo_line_to(cr_, x(place.left + 8), y(middle + 3));
+        } else {
+            cairo_move_to(cr_, x(place.left + 6), y(middle - 4));
+            cairo_line_to(cr_, x(place.left + 11), y(middle));
+            cairo_line_to(cr_, x(place.left + 6), y(middle + 4));
+        }
+        cairo_close_path(cr_);
+        cairo_fill(cr_);
     }
 
     void list(List& l, const RECT& screen) {

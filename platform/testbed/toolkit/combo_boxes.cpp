@@ -188,6 +188,9 @@ TOOLKIT_API HXCGUI WINAPI XComboBox_GetAdapter(HELE combo) {
     return c && c->adapter ? combo : nullptr;
 }
 
+// Drops the list down as the user's click does; FALSE when it is down already.
+TOOLKIT_API BOOL WINAPI XComboBox_PopupDropList(HELE combo) { return userOpenComboList(combo); }
+
 TOOLKIT_API int WINAPI XComboBox_GetCount(HELE combo) {
     ComboBox* c = comboOf(combo);
     return c ? int(c->items.size()) : 0;

@@ -20,6 +20,16 @@ Edit* editOf(HELE handle) {
 
 }  // namespace
 
+TOOLKIT_API bool userTypeText(HELE edit, const WString& text) {
+    Element* e = editOf(edit);
+    if (!e) e = elementAs<ComboBox>(edit, XC_COMBOBOX);
+    if (!e || !e->enabled || (e->type == XC_COMBOBOX && !static_cast<ComboBox*>(e)->editable)) return false;
+    e->text = text;
+    if (Edit* typed = editOf(edit)) typed->caret = text.size();
+    raiseEvent(edit, XE_EDIT_CHANGED, nullptr);
+    return true;
+}
+
 }  // namespace trvsim::xc
 
 using namespace trvsim;

@@ -3,6 +3,8 @@
 // event registration.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "../testbed_control.h"
@@ -116,14 +118,19 @@ TOOLKIT_API COLORREF WINAPI XRes_GetColor(const WCHAR* name) {
     return it == colours.end() ? 0 : it->second;
 }
 
+// A resource name gives the same image each time, with its file's size.
 TOOLKIT_API HIMAGE WINAPI XRes_GetImage(const WCHAR* name) {
     auto& images = toolkit().images;
     auto it = images.find(textOf(name));
     if (it == images.end()) return nullptr;
+    HIMAGE& made = toolkit().resourceImages[it->first];
+    if (dynamic_cast<Image*>(objectOf(made))) return made;
     auto image = std::make_unique<Image>();
     image->type = XC_IMAGE;
     image->file = it->second;
-    return addObject(std::move(image));
+    std::ifstream file(it->second, std::ios::binary);
+    readImageSize(std::string(std::istreambuf_iterator<char>(file), {}), *image);
+    return made = addObject(std::move(image));
 }
 
 // Names

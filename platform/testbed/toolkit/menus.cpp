@@ -1,6 +1,7 @@
 // Menu bars and pop-up menus of the toolkit stand-in: a bar's buttons each
-// drop down a menu of numbered items; a user opens a menu, selects an item
-// or closes the menus, and the bar raises its events.
+// drop down a menu of numbered items; a menu made apart pops up alone for an
+// element. A user opens a menu, selects an item or closes the menus, and the
+// bar (or the element) raises the menu's events.
 #include <algorithm>
 
 #include "toolkit_internal.h"
@@ -51,6 +52,7 @@ bool isShown(const Menu& menu, const Menu::Item& item) {
 int itemState(const Menu& menu, const Menu::Item& item) {
     if (item.flags & XC_MENU_ITEM_FLAG_SEPARATOR) return XC_MENU_ITEM_STATE_SEPARATOR;
     int state = item.flags & XC_MENU_ITEM_FLAG_POPUP ? XC_MENU_ITEM_STATE_POPUP : 0;
+    if (item.flags & XC_MENU_ITEM_FLAG_DISABLE) state |= XC_MENU_ITEM_STATE_DISABLE;
     if (menu.pointed && (item.id == menu.pointed || item.id == subMenuOfPointed(menu))) state |= XC_MENU_ITEM_STATE_SELECT;
     return state;
 }
@@ -69,7 +71,7 @@ std::vector<Drawn> drawWith(HELE bar, int event, Record* record) {
 
 // An owner-drawn menu's items of one pop-up are drawn one below the other,
 // each on a surface of its own, kept with the item.
-void drawPopupItems(HELE bar, Menu& menu, const Menu::Popup& popup) {
+void drawPopupItems(Menu& menu, const Menu::Popup& popup) {
     if (!menu.drawItem) return;
     int top = 0;
     for (Menu::Item& item : menu.items) {
@@ -77,23 +79,23 @@ void drawPopupItems(HELE bar, Menu& menu, const Menu::Popup& popup) {
         WString text = item.text;
         XCMenuDrawItem record{menu.handle,          popup.window, item.id, itemState(menu, item),
                               {0, top, Menu::width, top + menu.itemHeight}, item.icon, text.c_str()};
-        item.drawn = drawWith(bar, XE_MENU_DRAW_ITEM, &record);
+        item.drawn = drawWith(menu.owner, XE_MENU_DRAW_ITEM, &record);
         top += menu.itemHeight;
     }
 }
 
-void drawPopups(HELE bar, Menu& menu) {
-    for (const Menu::Popup& popup : menu.popups) drawPopupItems(bar, menu, popup);
+void drawPopups(Menu& menu) {
+    for (const Menu::Popup& popup : menu.popups) drawPopupItems(menu, popup);
 }
 
 // A pop-up window at a screen position, one row per item it shows: the bar
 // hears of it (event 58) and, when the menu draws its own background, draws it (event 60).
-void openPopup(HELE bar, Menu& menu, int parentItem, POINT at) {
+void openPopup(Menu& menu, int parentItem, POINT at) {
     int rows = int(std::count_if(menu.items.begin(), menu.items.end(),
                                  [&](const Menu::Item& i) { return shownIn(i, parentItem); }));
-    HWND owner = XWnd_GetHWND(windowOfElement(bar));
+    HELE bar = menu.owner;
     HWINDOW window = createWindow(XC_WINDOW, WS_EX_TOOLWINDOW | WS_EX_TOPMOST, WS_POPUP, popupClass, at.x, at.y,
-                                  Menu::width, std::max(rows, 1) * menu.itemHeight, nullptr, owner);
+                                  Menu::width, std::max(rows, 1) * menu.itemHeight, nullptr, menu.ownerWindow);
     if (!window) fail("a menu's pop-up window could not be made");
     ShowWindow(XWnd_GetHWND(window), SW_SHOWNOACTIVATE);
     menu.popups.push_back({window, parentItem, {}});
@@ -148,8 +150,9 @@ TOOLKIT_API bool userOpenMenu(HELE barHandle, int index) {
     Menu* menu = menuOf(button->menu);
     if (!menu) return true;
     menu->pointed = 0;
-    openPopup(barHandle, *menu, -1, belowButton(button->handle));
-    drawPopups(barHandle, *menu);
+    menu->ownerWindow = XWnd_GetHWND(windowOfElement(barHandle));
+    openPopup(*menu, -1, belowButton(button->handle));
+    drawPopups(*menu);
     return true;
 }
 
@@ -162,23 +165,32 @@ TOOLKIT_API bool userPointAtMenuItem(HELE barHandle, int id) {
     int shown = menu->popups.size() > 1 ? menu->popups[1].parentItem : 0;
     if (wanted != shown) {
         closePopups(*menu, 1);
-        if (wanted) openPopup(barHandle, *menu, wanted, besideItem(*menu, wanted));
+        if (wanted) openPopup(*menu, wanted, besideItem(*menu, wanted));
     }
-    drawPopups(barHandle, *menu);
+    drawPopups(*menu);
     return true;
 }
 
 TOOLKIT_API bool userSelectMenuItem(HELE barHandle, int id) {
     Menu* menu = openMenuOf(barHandle);
     const Menu::Item* item = menu && id ? itemNumbered(*menu, id) : nullptr;
-    if (!item || item->flags & (XC_MENU_ITEM_FLAG_SEPARATOR | XC_MENU_ITEM_FLAG_POPUP) || !isShown(*menu, *item))
-        return false;
+    const int unselectable = XC_MENU_ITEM_FLAG_SEPARATOR | XC_MENU_ITEM_FLAG_POPUP | XC_MENU_ITEM_FLAG_DISABLE;
+    if (!item || item->flags & unselectable || !isShown(*menu, *item)) return false;
     raiseEvent(barHandle, XE_MENU_SELECT, nullptr, id);
     userCloseMenus(barHandle);
     return true;
 }
 
 TOOLKIT_API void userCloseMenus(HELE barHandle) {
+    Menu* popped = poppedMenu();
+    if (popped && popped->owner == barHandle) {
+        HMENUX handle = popped->handle;
+        closePopups(*popped, 0);
+        toolkit().poppedMenu = nullptr;
+        raiseEvent(barHandle, XE_MENU_EXIT, nullptr);
+        toolkit().objects.erase(reinterpret_cast<UINT_PTR>(handle));
+        return;
+    }
     MenuBar* bar = menuBarOf(barHandle);
     if (!bar || !bar->openButton) return;
     if (Menu* menu = openMenuOf(barHandle)) {
@@ -202,7 +214,10 @@ TOOLKIT_API void userPointAtMenuButton(HELE barHandle, int index) {
     if (target) userHover(target, true);
 }
 
+TOOLKIT_API Menu* poppedMenu() { return menuOf(toolkit().poppedMenu); }
+
 TOOLKIT_API Menu* openMenuOf(HELE barHandle) {
+    if (Menu* popped = poppedMenu(); popped && popped->owner == barHandle) return popped;
     MenuBar* bar = menuBarOf(barHandle);
     auto* button = bar ? elementAs<MenuBarButton>(bar->openButton, XC_MENUBAR_BUTTON) : nullptr;
     return button ? menuOf(button->menu) : nullptr;
@@ -223,6 +238,7 @@ TOOLKIT_API int WINAPI XMenuBar_AddButton(HELE barHandle, const WCHAR* text) {
     if (!bar) return -1;
     auto menu = std::make_unique<Menu>();
     menu->type = XC_MENU;
+    menu->owner = barHandle;
     HMENUX menuHandle = addObject(std::move(menu));
     WString title = textOf(text);
     int height = bar->buttonHeight ? bar->buttonHeight : bar->rect.bottom - bar->rect.top;
@@ -244,6 +260,35 @@ TOOLKIT_API HELE WINAPI XMenuBar_GetButton(HELE bar, int index) {
     MenuBar* b = menuBarOf(bar);
     MenuBarButton* button = b ? buttonAt(*b, index) : nullptr;
     return button ? button->handle : nullptr;
+}
+
+// A menu made apart starts with the items 22 high.
+TOOLKIT_API HMENUX WINAPI XMenu_Create() {
+    requireInitialised("XMenu_Create");
+    auto menu = std::make_unique<Menu>();
+    menu->type = XC_MENU;
+    menu->apart = true;
+    menu->itemHeight = 22;
+    return addObject(std::move(menu));
+}
+
+// Pops the menu up with its top-left corner at a screen point, for an
+// element that hears its events, in a window owned by `parentWindow`. One
+// menu pops up at a time: one that is up closes first. Only menus made apart
+// pop up so, and only once.
+TOOLKIT_API BOOL WINAPI XMenu_Popup(HMENUX handle, HWND parentWindow, int x, int y, HELE parentElement, int position) {
+    Menu* menu = menuOf(handle);
+    if (!menu || !menu->apart || !menu->popups.empty()) fail("XMenu_Popup on a menu not made by XMenu_Create, or up already");
+    if (position != XC_MENU_POPUP_POSITION_LEFT_TOP) fail("XMenu_Popup at a position other than left-top is not simulated");
+    if (!elementOf(parentElement)) fail("XMenu_Popup without the element that hears its events");
+    if (Menu* up = poppedMenu()) userCloseMenus(up->owner);
+    menu->owner = parentElement;
+    menu->ownerWindow = parentWindow;
+    toolkit().poppedMenu = handle;
+    raiseEvent(parentElement, XE_MENU_POPUP, nullptr, handle);
+    openPopup(*menu, -1, {x, y});
+    drawPopups(*menu);
+    return TRUE;
 }
 
 TOOLKIT_API void WINAPI XMenu_SetItemHeight(HMENUX menu, int height) {

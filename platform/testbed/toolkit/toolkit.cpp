@@ -318,16 +318,23 @@ TOOLKIT_API HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
     object->type = XC_IMAGE;
     object->file = hostPathOf(toGbk(fileName));
     object->stretch = stretch;
-    if (content.size() >= 24 && content.compare(0, 8, signatures[0]) == 0) {  // a PNG: its header holds the size
-        auto bigEndian = [&](size_t at) {
-            return int(BYTE(content[at])) << 24 | int(BYTE(content[at + 1])) << 16 | int(BYTE(content[at + 2])) << 8 |
-                   int(BYTE(content[at + 3]));
-        };
-        object->width = bigEndian(16);
-        object->height = bigEndian(20);
-    }
+    readImageSize(content, *object);
     return addObject(std::move(object));
 }
+
+namespace trvsim::xc {
+
+void readImageSize(const std::string& content, Image& image) {
+    if (content.size() < 24 || content.compare(0, 8, std::string("\x89PNG\r\n\x1a\n", 8)) != 0) return;
+    auto bigEndian = [&](size_t at) {
+        return int(BYTE(content[at])) << 24 | int(BYTE(content[at + 1])) << 16 | int(BYTE(content[at + 2])) << 8 |
+               int(BYTE(content[at + 3]));
+    };
+    image.width = bigEndian(16);
+    image.height = bigEndian(20);
+}
+
+}  // namespace trvsim::xc
 
 namespace trvsim::xc {
 

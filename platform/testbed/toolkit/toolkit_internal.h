@@ -18,6 +18,8 @@ std::string toGbk(const WCHAR* text);
 WString textOf(const WCHAR* text);
 // Reads a whole file named by a toolkit path (relative to the current directory).
 bool readFile(const WCHAR* path, std::string& content);
+// An image's size from its file's content, when it is a PNG; otherwise it stays 0 x 0.
+void readImageSize(const std::string& content, Image& image);
 // Reads and parses a whole XML file named by a toolkit path; false when it cannot be read or is not well-formed.
 bool readXmlFile(const WCHAR* path, pugi::xml_document& document);
 

@@ -6,6 +6,7 @@
 
 #include "../testbed_control.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -225,8 +226,12 @@ struct Tree : ItemView {
         std::vector<int> children;
         std::vector<Value> values;
         bool expanded = false;
+        std::map<int, HXCGUI> objects;  // its template objects by their identifier, once made
     };
     std::vector<WString> columns;  // the template's column names
+    // The template's objects: identifier and object type (a button, an image
+    // or a text), in the file's order.
+    std::vector<std::pair<int, int>> templateObjects;
     std::map<int, Item> items;
     std::vector<int> top;
     int nextItem = 1;
@@ -239,6 +244,9 @@ struct Tree : ItemView {
         return -1;
     }
     const std::vector<int>& childrenOf(int parent) const { return parent ? items.at(parent).children : top; }
+    // The items shown, top to bottom (at most `most`): the top items and the
+    // children of expanded items, each before its children.
+    std::vector<int> shownItems(size_t most = SIZE_MAX) const;
 };
 
 // A slider bar: its thumb is a button, its only child.
@@ -319,6 +327,9 @@ struct Menu : Object {
     std::vector<Item> items;
     std::vector<Popup> popups;  // the menu's own first, then an open sub-menu's
     int pointed = 0;            // the item under the pointer; 0: none
+    HELE owner{};               // hears the menu's events: its menu bar, or the element it popped up for
+    HWND ownerWindow{};         // owns its pop-up windows
+    bool apart = false;         // made by XMenu_Create: it pops up alone and is gone once closed
     int itemHeight = 0;
     static constexpr int width = 240, leftWidth = 28;  // the pop-up's width, its icon column's
     bool drawBackground = false, drawItem = false;
@@ -418,10 +429,12 @@ struct Toolkit {
     std::map<std::string, KindStyle> kindStyles;  // from the style sheets loaded, a later one winning
     std::map<WString, COLORREF> colours;    // resource file colours by name
     std::map<WString, std::string> images;  // resource file images: name to host path
+    std::map<WString, HIMAGE> resourceImages;  // the image each resource name gave, made on first use
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
     std::map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
     HELE focusedPane{};  // the pane the user last clicked: its caption is the active one
+    HMENUX poppedMenu{};  // the menu made apart that is popped up; 0 while none is
     UINT_PTR nextHandle = 0x00200010;
 };
 
@@ -490,6 +503,9 @@ TOOLKIT_API bool userCloseComboList(HELE combo);
 // the selection (71) unless a handler takes it, then the list closes. False
 // when there is no such item (the list closes) or a handler took it.
 TOOLKIT_API bool userPickComboItem(HELE combo, int index);
+// The user replaces the text of an edit or of an editable combo box (typing
+// it): event 180. False when the element is none of these or takes no typing.
+TOOLKIT_API bool userTypeText(HELE edit, const WString& text);
 TOOLKIT_API HWINDOW userFloatPane(HELE pane);
 // Closes a window with its close box (event 16 unless handled).
 TOOLKIT_API void userCloseWindow(HWINDOW window);
@@ -533,9 +549,11 @@ TOOLKIT_API void userPressTrack(HELE scrollBar, int position);
 TOOLKIT_API bool userOpenMenu(HELE bar, int index);
 // Selects the item numbered `item` of the open menu (event 59), then the
 // menus close (event 62). False when no menu is open or it has no such item
-// that can be selected (separators and sub-menu owners cannot).
+// that can be selected (separators, sub-menu owners and unavailable items
+// cannot). `bar` is a menu bar, or the element a menu made apart popped up for.
 TOOLKIT_API bool userSelectMenuItem(HELE bar, int item);
-// Closes the open menu without a selection (event 62).
+// Closes the open menu without a selection (event 62); a menu made apart is
+// then destroyed.
 TOOLKIT_API void userCloseMenus(HELE bar);
 // Moves the pointer onto button `index` of a menu bar (-1: off the bar): the
 // button it leaves gets event 8, the one it enters event 6.
@@ -545,8 +563,15 @@ TOOLKIT_API void userPointAtMenuButton(HELE bar, int index);
 // one (or closes when the pointer leaves it for the menu's own items).
 // False when no menu is open or the item is missing or a separator.
 TOOLKIT_API bool userPointAtMenuItem(HELE bar, int item);
-// The menu of a menu bar's open button, or nullptr.
+// The menu of a menu bar's open button, or the menu made apart popped up for
+// the element; nullptr when none is open.
 TOOLKIT_API Menu* openMenuOf(HELE bar);
+// The menu made apart that is popped up, or nullptr.
+TOOLKIT_API Menu* poppedMenu();
+// Clicks the right button on a tree item: it becomes the selection and the
+// pointer rests on it; then event 13 (flags, the point in the tree). False
+// when the tree has no such item or the item is not shown.
+TOOLKIT_API bool userRightClickTreeItem(HELE tree, int item);
 
 // Lookups for the snapshot and tests.
 TOOLKIT_API HELE elementNamed(const WString& name);

@@ -1,7 +1,10 @@
 // Trees of the toolkit stand-in. Their items live in the adapter: a tree
 // without its adapter takes no items. An item's values are addressed by the
 // columns of the item template, which are its named elements in the file's
-// order: the template must be given before values are set.
+// order: the template must be given before values are set. A refresh makes
+// the template objects of the rows in sight that lack them (event 122 for
+// each): the shown items from the top, as many as the tree's height holds
+// (the stand-in does not scroll); objects stay with their item once made.
 #include <algorithm>
 
 #include "toolkit_internal.h"
@@ -18,18 +21,59 @@ Tree::Item* itemOf(Tree* tree, int item) {
     return found == tree->items.end() ? nullptr : &found->second;
 }
 
-void collectColumns(const pugi::xml_node& node, std::vector<WString>& columns) {
+const std::pair<const char*, int> templateObjectTypes[] = {
+    {"button", XC_BUTTON}, {"image", XC_SHAPE_PICTURE}, {"text", XC_SHAPE_TEXT}};
+
+void readTemplate(const pugi::xml_node& node, Tree& tree) {
     for (pugi::xml_node child : node.children()) {
-        if (pugi::xml_attribute name = child.attribute("name")) columns.push_back(gbkToUtf16(utf8ToGbk(name.value())));
-        collectColumns(child, columns);
+        if (pugi::xml_attribute name = child.attribute("name")) tree.columns.push_back(gbkToUtf16(utf8ToGbk(name.value())));
+        if (pugi::xml_attribute id = child.attribute("id"))
+            for (auto [tag, type] : templateObjectTypes)
+                if (std::string(child.name()) == tag) tree.templateObjects.emplace_back(id.as_int(), type);
+        readTemplate(child, tree);
     }
+}
+
+void dropObjects(Tree::Item& item) {
+    for (auto [id, object] : item.objects) toolkit().objects.erase(reinterpret_cast<UINT_PTR>(object));
+    item.objects.clear();
 }
 
 // Removes an item and everything below it; the selection goes with it.
 void eraseItem(Tree& tree, int item) {
     for (int child : std::vector<int>(tree.items.at(item).children)) eraseItem(tree, child);
     if (tree.selected == item) tree.selected = -1;
+    dropObjects(tree.items.at(item));
     tree.items.erase(item);
+}
+
+void eraseAll(Tree& tree) {
+    for (auto& [id, item] : tree.items) dropObjects(item);
+    tree.items.clear();
+    tree.top.clear();
+    tree.selected = -1;
+}
+
+// Makes an item's template objects, then tells the tree's handlers.
+void makeObjects(HELE handle, Tree& tree, int item) {
+    for (auto [id, type] : tree.templateObjects) {
+        Element* made = type == XC_BUTTON ? makeElement<Button>(type, 0, 0, 0, 0, nullptr)
+                                          : makeElement<Element>(type, 0, 0, 0, 0, nullptr);
+        tree.items.at(item).objects[id] = made->handle;
+    }
+    raiseEvent(handle, XE_TREE_TEMPLATE_MADE, nullptr, item);
+}
+
+// Where the pointer rests on an item: inside its row, on the screen.
+POINT pointOnItem(HELE handle, const Tree& tree, int item) {
+    std::vector<int> shown = tree.shownItems();
+    int row = int(std::find(shown.begin(), shown.end(), item) - shown.begin());
+    int height = tree.itemHeight > 0 ? tree.itemHeight : 20;
+    RECT rect{20, row * height + height / 2, 0, 0};
+    XEle_RectClientToWndClient(handle, &rect);
+    POINT point{rect.left, rect.top};
+    ClientToScreen(XWnd_GetHWND(windowOfElement(handle)), &point);
+    return point;
 }
 
 // The value at a column, made when the column exists; nullptr otherwise.
@@ -57,12 +101,37 @@ TOOLKIT_API bool userDoubleClickTreeItem(HELE tree, int item) {
     return true;
 }
 
+TOOLKIT_API bool userRightClickTreeItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    if (!t || !itemOf(t, item)) return false;
+    std::vector<int> shown = t->shownItems();
+    if (std::find(shown.begin(), shown.end(), item) == shown.end() || !userSelectTreeItem(tree, item)) return false;
+    POINT screen = pointOnItem(tree, *t, item);
+    SetCursorPos(screen.x, screen.y);
+    POINT inside{20, 0};
+    raiseEvent(tree, XE_RBUTTONUP, nullptr, UINT(0), &inside);
+    return true;
+}
+
 TOOLKIT_API bool userToggleTreeItem(HELE tree, int item) {
     Tree::Item* i = itemOf(treeOf(tree), item);
     if (!i || !treeOf(tree)->enabled) return false;
     i->expanded = !i->expanded;
     raiseEvent(tree, XE_TREE_EXPAND, nullptr, item, BOOL(i->expanded));
     return true;
+}
+
+std::vector<int> Tree::shownItems(size_t most) const {
+    std::vector<int> shown;
+    std::vector<int> pending(top.rbegin(), top.rend());
+    while (!pending.empty() && shown.size() < most) {
+        int item = pending.back();
+        pending.pop_back();
+        shown.push_back(item);
+        const Item& i = items.at(item);
+        if (i.expanded) pending.insert(pending.end(), i.children.rbegin(), i.children.rend());
+    }
+    return shown;
 }
 
 }  // namespace trvsim::xc
@@ -80,7 +149,8 @@ TOOLKIT_API BOOL WINAPI XTree_SetItemTemplateXML(HELE tree, const WCHAR* fileNam
     if (!t->items.empty()) fail("XTree_SetItemTemplateXML on a tree with items is not simulated");
     t->itemTemplate = textOf(fileName);
     t->columns.clear();
-    collectColumns(document, t->columns);
+    t->templateObjects.clear();
+    readTemplate(document, *t);
     return TRUE;
 }
 
@@ -108,9 +178,7 @@ TOOLKIT_API HXCGUI WINAPI XTree_CreateAdapter(HELE tree) {
     Tree* t = treeOf(tree);
     if (!t) return nullptr;
     t->adapter = true;
-    t->items.clear();
-    t->top.clear();
-    t->selected = -1;
+    eraseAll(*t);
     return tree;
 }
 
@@ -168,15 +236,51 @@ TOOLKIT_API BOOL WINAPI XTree_DeleteItem(HELE tree, int item) {
 }
 
 TOOLKIT_API void WINAPI XTree_DeleteItemAll(HELE tree) {
-    if (Tree* t = treeOf(tree)) {
-        t->items.clear();
-        t->top.clear();
-        t->selected = -1;
-    }
+    if (Tree* t = treeOf(tree)) eraseAll(*t);
 }
 
 TOOLKIT_API void WINAPI XTree_RefreshData(HELE tree) {
-    if (Tree* t = treeOf(tree)) ++t->dataRefreshes;
+    Tree* t = treeOf(tree);
+    if (!t) return;
+    ++t->dataRefreshes;
+    int height = t->itemHeight > 0 ? t->itemHeight : 20;
+    size_t rows = size_t(std::max(0L, long(t->rect.bottom - t->rect.top) + height - 1) / height);
+    std::vector<int> unmade;
+    for (int item : t->shownItems(rows))
+        if (t->items.at(item).objects.empty() && !t->templateObjects.empty()) unmade.push_back(item);
+    for (int item : unmade)
+        if ((t = treeOf(tree)) && itemOf(t, item)) makeObjects(tree, *t, item);
+}
+
+// The object with this identifier in the item's template, once the item's
+// objects are made; nullptr otherwise.
+TOOLKIT_API HXCGUI WINAPI XTree_GetTemplateObject(HELE tree, int item, int objectId) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    if (!i) return nullptr;
+    auto found = i->objects.find(objectId);
+    return found == i->objects.end() ? nullptr : found->second;
+}
+
+TOOLKIT_API int WINAPI XTree_GetParentItem(HELE tree, int item) {
+    Tree::Item* i = itemOf(treeOf(tree), item);
+    return i ? i->parent : XC_ID_ERROR;
+}
+
+// Selects an item (event 126 is the user's, not raised here); XC_ID_ERROR: none.
+TOOLKIT_API BOOL WINAPI XTree_SetSelectItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    if (!t || (item != XC_ID_ERROR && !itemOf(t, item))) return FALSE;
+    t->selected = item;
+    return TRUE;
+}
+
+// Brings an item into sight: its ancestors expand. The stand-in does not scroll.
+TOOLKIT_API BOOL WINAPI XTree_VisibleItem(HELE tree, int item) {
+    Tree* t = treeOf(tree);
+    if (!itemOf(t, item)) return FALSE;
+    for (int parent = t->items.at(item).parent; parent; parent = t->items.at(parent).parent)
+        t->items.at(parent).expanded = true;
+    return TRUE;
 }
 
 TOOLKIT_API int WINAPI XTree_GetSelectItem(HELE tree) {
@@ -201,21 +305,9 @@ TOOLKIT_API int WINAPI XTree_GetNextSiblingItem(HELE tree, int item) {
     return next == siblings.end() ? XC_ID_ERROR : *next;
 }
 
-TOOLKIT_API int WINAPI XTree_GetParentItem(HELE tree, int item) {
-    Tree::Item* i = itemOf(treeOf(tree), item);
-    return i ? i->parent : XC_ID_ERROR;
-}
-
 // The image at a column; 0 when the item or the column does not exist.
 TOOLKIT_API HIMAGE WINAPI XTree_GetItemImage(HELE tree, int item, int column) {
     Tree::Value* value = valueAt(treeOf(tree), item, column);
     return value ? value->image : nullptr;
 }
 
-// Selects an item; no event, as for any selection the program makes.
-TOOLKIT_API BOOL WINAPI XTree_SetSelectItem(HELE tree, int item) {
-    Tree* t = treeOf(tree);
-    if (!t || (item != XC_ID_ERROR && !itemOf(t, item))) return FALSE;
-    t->selected = item;
-    return TRUE;
-}

@@ -3,6 +3,7 @@
 // the process, wait for a person or outlive the IDE are replaced by
 // recorders that note the call (and pass it on where that is harmless).
 #include <windows.h>
+#include <commdlg.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -20,6 +21,9 @@ struct Records {
     std::vector<MessageBoxRecord> messageBoxes;
     std::vector<std::string> commandLines;
     std::vector<ShellCallRecord> shellCalls;
+    std::vector<OpenFileDialogRecord> openFileDialogs;
+    bool openFileConfirmed = false;
+    std::string openFilePath;
     std::vector<PaintedText> paintedTexts;
     std::vector<HANDLE> threads;  // started by observed modules, not yet seen ended
     std::vector<std::pair<std::string, HINSTANCE>> classes;  // registered by observed modules
@@ -83,6 +87,22 @@ HINSTANCE WINAPI recordShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR para
 INT WINAPI recordShellAboutA(HWND, LPCSTR title, LPCSTR otherText, HICON) {
     Held held;
     records().shellCalls.push_back({"ShellAboutA", "", textOrEmpty(title), textOrEmpty(otherText), "", 0});
+    return TRUE;
+}
+
+// No dialog is shown: it is noted and answered as the test said.
+BOOL WINAPI recordGetOpenFileNameA(LPOPENFILENAMEA dialog) {
+    if (!dialog || !dialog->lpstrFile) fail("GetOpenFileNameA without its record or buffer");
+    std::string filter;
+    for (LPCSTR at = dialog->lpstrFilter; at && *at; at += std::strlen(at) + 1)
+        filter += (filter.empty() ? "" : "|") + std::string(at);
+    Held held;
+    Records& r = records();
+    r.openFileDialogs.push_back({textOrEmpty(dialog->lpstrTitle), filter, dialog->Flags,
+                                 textOrEmpty(dialog->lpstrInitialDir), dialog->nMaxFile});
+    if (!r.openFileConfirmed) return FALSE;
+    if (r.openFilePath.size() + 1 > dialog->nMaxFile) fail("an open-file answer longer than the buffer");
+    std::memcpy(dialog->lpstrFile, r.openFilePath.c_str(), r.openFilePath.size() + 1);
     return TRUE;
 }
 
@@ -154,6 +174,7 @@ const Replacement replacements[] = {
     {"WinExec", reinterpret_cast<void*>(&recordWinExec), nullptr},
     {"ShellExecuteA", reinterpret_cast<void*>(&recordShellExecuteA), nullptr},
     {"ShellAboutA", reinterpret_cast<void*>(&recordShellAboutA), nullptr},
+    {"GetOpenFileNameA", reinterpret_cast<void*>(&recordGetOpenFileNameA), nullptr},
     {"CreateThread", reinterpret_cast<void*>(&recordCreateThread), kept(realCreateThread)},
     {"RegisterClassA", reinterpret_cast<void*>(&recordRegisterClassA), kept(realRegisterClassA)},
     {"RegisterClassExA", reinterpret_cast<void*>(&recordRegisterClassExA), kept(realRegisterClassExA)},
@@ -269,6 +290,9 @@ void clearRecords() {
     records().messageBoxes.clear();
     records().commandLines.clear();
     records().shellCalls.clear();
+    records().openFileDialogs.clear();
+    records().openFileConfirmed = false;
+    records().openFilePath.clear();
 }
 
 std::vector<MessageBoxRecord> messageBoxes() {
@@ -284,6 +308,17 @@ std::vector<std::string> commandLines() {
 std::vector<ShellCallRecord> shellCalls() {
     Held held;
     return records().shellCalls;
+}
+
+std::vector<OpenFileDialogRecord> openFileDialogs() {
+    Held held;
+    return records().openFileDialogs;
+}
+
+void answerOpenFileDialogs(bool confirm, const std::string& pathGbk) {
+    Held held;
+    records().openFileConfirmed = confirm;
+    records().openFilePath = pathGbk;
 }
 
 std::vector<PaintedText> paintedTexts() {
