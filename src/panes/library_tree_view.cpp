@@ -225,6 +225,7 @@ void buildLibraryTreeView() {
         XTree_EnableConnectLine(viewTree, FALSE, FALSE);
         XTree_SetIndentation(viewTree, 10);
         XTree_CreateAdapter(viewTree);
+        XEle_RegEventC1(viewTree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onTreeItemObjectsMade));
         XEle_RegEventC1(viewTree, XE_TREE_SELECT, reinterpret_cast<void*>(&onEntrySelected));
         styleScrollView(viewTree);
     }

@@ -365,21 +365,6 @@ int CALLBACK onDrawContextMenuBackground(HDRAW draw, XCMenuDrawBackground* popup
     return 0;
 }
 
-const char* const expandButtonLook =
-    "{99:1.9.9;3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)"
-    "4(@CollapseRgn_xWhite.png);98:272(0)288(1)320(2)128(3);}";
-
-// An item's template objects were made: its expand button and its text get
-// the dark look.
-int CALLBACK onItemObjectsMade(int item, BOOL* handled) {
-    *handled = TRUE;
-    HXCGUI button = XTree_GetTemplateObject(viewTree, item, 0);
-    if (XC_IsHXCGUI(button, XC_BUTTON)) setElementBackground(static_cast<HELE>(button), expandButtonLook);
-    HXCGUI text = XTree_GetTemplateObject(viewTree, item, 2);
-    if (XC_IsHXCGUI(text, XC_SHAPE_TEXT)) XShapeText_SetTextColor(text, RGB(241, 241, 241), 255);
-    return 0;
-}
-
 // The view items the find box lists, in its order.
 std::vector<int> foundItems;
 
@@ -476,7 +461,7 @@ void buildProjectTreeView() {
         XTree_EnableConnectLine(viewTree, FALSE, FALSE);
         XTree_SetIndentation(viewTree, 10);
         XTree_CreateAdapter(viewTree);
-        XEle_RegEventC(viewTree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onItemObjectsMade));
+        XEle_RegEventC1(viewTree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onTreeItemObjectsMade));
         XEle_RegEventC(viewTree, XE_TREE_EXPAND, reinterpret_cast<void*>(&onViewItemExpanded));
         XEle_RegEventC(viewTree, XE_LBUTTON_DBCLICK, reinterpret_cast<void*>(&onViewDoubleClick));
         XEle_RegEventC(viewTree, XE_RBUTTONUP, reinterpret_cast<void*>(&onViewRightClick));

@@ -1,5 +1,7 @@
 #include "scroll_view.h"
 
+#include "shell/theme.h"
+
 void styleScrollView(HELE view) {
     XEle_SetBorderSize(view, 0, 0, 0, 0);
     XCPaddingSize padding{};
@@ -11,4 +13,21 @@ void styleScrollView(HELE view) {
     XSView_EnableAutoShowScrollBar(view, TRUE);
     XSView_SetScrollBarSize(view, barWidth);
     XEle_RedrawEle(view, TRUE);
+}
+
+namespace {
+
+const char* const expandButtonLook =
+    "{99:1.9.9;3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)"
+    "4(@CollapseRgn_xWhite.png);98:272(0)288(1)320(2)128(3);}";
+
+}  // namespace
+
+int CALLBACK onTreeItemObjectsMade(HELE tree, int item, BOOL* handled) {
+    *handled = TRUE;
+    HXCGUI button = XTree_GetTemplateObject(tree, item, 0);
+    if (XC_IsHXCGUI(button, XC_BUTTON)) setElementBackground(static_cast<HELE>(button), expandButtonLook);
+    HXCGUI text = XTree_GetTemplateObject(tree, item, 2);
+    if (XC_IsHXCGUI(text, XC_SHAPE_TEXT)) XShapeText_SetTextColor(text, RGB(241, 241, 241), 255);
+    return 0;
 }

@@ -202,3 +202,21 @@ TEST_F(LibraryTreeViewTest, TheFindBoxSelectsTheEntryPicked) {
 }
 
 }  // namespace
+
+// The entries' expand buttons and texts take the project tree's dark look as
+// their objects are made, when the tree is painted with them in sight.
+TEST_F(LibraryTreeViewTest, ItemObjectsTakeTheDarkLook) {
+    xc::userSelectPaneTab(pane(u"易支持库"));
+    insert({"核心库"}, 0);
+    insert({"核心库", "文本操作"}, 10);
+    XTree_ExpandItem(treeHandle(), view().top[0], TRUE);
+    XEle_RedrawEle(treeHandle(), TRUE);  // the tree painted with its items
+    for (int item : {view().top[0], view().items.at(view().top[0]).children[0]}) {
+        auto* button = xc::elementOf(static_cast<HELE>(XTree_GetTemplateObject(treeHandle(), item, 0)));
+        auto* text = xc::elementOf(static_cast<HELE>(XTree_GetTemplateObject(treeHandle(), item, 2)));
+        ASSERT_NE(button, nullptr);
+        ASSERT_NE(text, nullptr);
+        EXPECT_NE(button->bkInfo.find(u"@CollapseRgnWhite.png"), std::u16string::npos);
+        EXPECT_EQ(text->textColour, RGB(241, 241, 241));
+    }
+}

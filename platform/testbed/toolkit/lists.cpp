@@ -179,6 +179,7 @@ TOOLKIT_API bool userSelectListBoxItem(HELE listBox, int item) {
 void drawItems(ItemView& view) {
     if (auto* box = dynamic_cast<ListBox*>(&view)) drawListBoxItems(*box);
     if (auto* list = dynamic_cast<List*>(&view)) drawListRows(*list);
+    if (dynamic_cast<Tree*>(&view)) drawTreeItems(view.handle);
 }
 
 TOOLKIT_API bool userToggleListViewGroup(HELE listView, int group) {

@@ -70,9 +70,13 @@ void destroyElement(HELE element);
 HWINDOW windowOfElement(HXCGUI element);
 HWINDOW createWindow(int type, DWORD exStyle, DWORD style, const char* className, int x, int y, int width, int height,
                      const WCHAR* title, HWND parent);
-// Draws a list's or list box's items: makes the template objects of items
-// that have none, then draws each list row (events 82, 102 and 105).
+// Draws a list's, list box's or tree's items: makes the template objects of
+// items that have none, then draws each list row (events 82, 102, 105, 107
+// and 122).
 void drawItems(ItemView& view);
+// Makes the template objects of a tree's rows in sight that have none
+// (event 122 for each).
+void drawTreeItems(HELE tree);
 // Raises a drawing event on a fresh surface and returns what its handlers drew.
 template <class... Arguments>
 std::vector<Drawn> drawThrough(HXCGUI element, int event, Arguments... arguments) {

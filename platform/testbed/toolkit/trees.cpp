@@ -134,6 +134,19 @@ std::vector<int> Tree::shownItems(size_t most) const {
     return shown;
 }
 
+// The rows in sight that have no template objects get them.
+void drawTreeItems(HELE tree) {
+    Tree* t = treeOf(tree);
+    if (!t) return;
+    int height = t->itemHeight > 0 ? t->itemHeight : 20;
+    size_t rows = size_t(std::max(0L, long(t->rect.bottom - t->rect.top) + height - 1) / height);
+    std::vector<int> unmade;
+    for (int item : t->shownItems(rows))
+        if (t->items.at(item).objects.empty() && !t->templateObjects.empty()) unmade.push_back(item);
+    for (int item : unmade)
+        if ((t = treeOf(tree)) && itemOf(t, item)) makeObjects(tree, *t, item);
+}
+
 }  // namespace trvsim::xc
 
 using namespace trvsim;
@@ -243,14 +256,9 @@ TOOLKIT_API void WINAPI XTree_RefreshData(HELE tree) {
     Tree* t = treeOf(tree);
     if (!t) return;
     ++t->dataRefreshes;
-    int height = t->itemHeight > 0 ? t->itemHeight : 20;
-    size_t rows = size_t(std::max(0L, long(t->rect.bottom - t->rect.top) + height - 1) / height);
-    std::vector<int> unmade;
-    for (int item : t->shownItems(rows))
-        if (t->items.at(item).objects.empty() && !t->templateObjects.empty()) unmade.push_back(item);
-    for (int item : unmade)
-        if ((t = treeOf(tree)) && itemOf(t, item)) makeObjects(tree, *t, item);
+    drawTreeItems(tree);
 }
+
 
 // The object with this identifier in the item's template, once the item's
 // objects are made; nullptr otherwise.
