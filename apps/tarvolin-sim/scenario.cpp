@@ -695,6 +695,21 @@ int menuEntryNumbered(const xc::Menu& open, const Arguments& a) {
     return 0;
 }
 
+// The item of a tree view that its shown texts (column 1), joined by " > ",
+// lead to from the top items; 0 when there is none.
+int treeViewItemAt(const xc::Tree& view, std::string path) {
+    path += " > ";
+    int item = 0;
+    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
+        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
+        int found = 0;
+        for (int child : view.childrenOf(item))
+            if (view.items.at(child).values.size() > 1 && view.items.at(child).values[1].text == text) found = child;
+        if (!(item = found)) return 0;
+    }
+    return item;
+}
+
 // project select|open|toggle|menu TEXT [> TEXT ...]: the user clicks,
 // double-clicks, clicks the expand button of or right-clicks the project
 // tree view's item that the shown texts lead to from its top items.
@@ -711,15 +726,8 @@ bool project(Context&, const Arguments& a) {
     }
     if (a.words[0] == "pick") return open && a.words.size() >= 2 && xc::userSelectMenuItem(tree, menuEntryNumbered(*open, a));
     if (a.words.size() < 2 || view->columns.size() < 2) return false;
-    std::string path = textAfterWords(a.rest, 1) + " > ";
-    int item = 0;
-    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
-        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
-        int found = 0;
-        for (int child : view->childrenOf(item))
-            if (view->items.at(child).values[1].text == text) found = child;
-        if (!(item = found)) return false;
-    }
+    int item = treeViewItemAt(*view, textAfterWords(a.rest, 1));
+    if (!item) return false;
     if (a.words[0] == "select") return xc::userSelectTreeItem(tree, item);
     if (a.words[0] == "open") return xc::userDoubleClickTreeItem(tree, item);
     if (a.words[0] == "toggle") return xc::userToggleTreeItem(tree, item);
@@ -744,15 +752,8 @@ bool library(Context&, const Arguments& a) {
         return true;
     }
     if (a.words[0] != "select") return false;
-    std::string path = textAfterWords(a.rest, 1) + " > ";
-    int item = 0;
-    for (size_t at; (at = path.find(" > ")) != std::string::npos; path.erase(0, at + 3)) {
-        WString text = gbkToUtf16(utf8ToGbk(path.substr(0, at)));
-        int found = 0;
-        for (int child : view->childrenOf(item))
-            if (view->items.at(child).values[1].text == text) found = child;
-        if (!(item = found)) return false;
-    }
+    int item = treeViewItemAt(*view, textAfterWords(a.rest, 1));
+    if (!item) return false;
     return xc::userSelectTreeItem(tree, item);
 }
 

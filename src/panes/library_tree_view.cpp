@@ -220,12 +220,7 @@ void buildLibraryTreeView() {
     makeAreasDraggable();
     viewTree = elementNamed("eLibsTree");
     if (treeIsLive()) {
-        XTree_SetItemTemplateXML(viewTree, themeFile("LibsTreeItem.xml").c_str());
-        XTree_SetItemHeightDefault(viewTree, 20, 20);
-        XTree_EnableConnectLine(viewTree, FALSE, FALSE);
-        XTree_SetIndentation(viewTree, 10);
-        XTree_CreateAdapter(viewTree);
-        XEle_RegEventC1(viewTree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onTreeItemObjectsMade));
+        setUpItemTree(viewTree);
         XEle_RegEventC1(viewTree, XE_TREE_SELECT, reinterpret_cast<void*>(&onEntrySelected));
         styleScrollView(viewTree);
     }

@@ -456,12 +456,7 @@ void buildProjectTreeView() {
     }
     viewTree = elementNamed("ProjectTree");
     if (treeIsLive()) {
-        XTree_SetItemTemplateXML(viewTree, themeFile("LibsTreeItem.xml").c_str());
-        XTree_SetItemHeightDefault(viewTree, 20, 20);
-        XTree_EnableConnectLine(viewTree, FALSE, FALSE);
-        XTree_SetIndentation(viewTree, 10);
-        XTree_CreateAdapter(viewTree);
-        XEle_RegEventC1(viewTree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onTreeItemObjectsMade));
+        setUpItemTree(viewTree);
         XEle_RegEventC(viewTree, XE_TREE_EXPAND, reinterpret_cast<void*>(&onViewItemExpanded));
         XEle_RegEventC(viewTree, XE_LBUTTON_DBCLICK, reinterpret_cast<void*>(&onViewDoubleClick));
         XEle_RegEventC(viewTree, XE_RBUTTONUP, reinterpret_cast<void*>(&onViewRightClick));

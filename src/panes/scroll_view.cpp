@@ -1,5 +1,6 @@
 #include "scroll_view.h"
 
+#include "pane_layout.h"
 #include "shell/theme.h"
 
 void styleScrollView(HELE view) {
@@ -21,8 +22,7 @@ const char* const expandButtonLook =
     "{99:1.9.9;3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)4(@CollapseRgnWhite.png);3:2(15)"
     "4(@CollapseRgn_xWhite.png);98:272(0)288(1)320(2)128(3);}";
 
-}  // namespace
-
+// Event 122: an item's template objects were made.
 int CALLBACK onTreeItemObjectsMade(HELE tree, int item, BOOL* handled) {
     *handled = TRUE;
     HXCGUI button = XTree_GetTemplateObject(tree, item, 0);
@@ -30,4 +30,15 @@ int CALLBACK onTreeItemObjectsMade(HELE tree, int item, BOOL* handled) {
     HXCGUI text = XTree_GetTemplateObject(tree, item, 2);
     if (XC_IsHXCGUI(text, XC_SHAPE_TEXT)) XShapeText_SetTextColor(text, RGB(241, 241, 241), 255);
     return 0;
+}
+
+}  // namespace
+
+void setUpItemTree(HELE tree) {
+    XTree_SetItemTemplateXML(tree, themeFile("LibsTreeItem.xml").c_str());
+    XTree_SetItemHeightDefault(tree, 20, 20);
+    XTree_EnableConnectLine(tree, FALSE, FALSE);
+    XTree_SetIndentation(tree, 10);
+    XTree_CreateAdapter(tree);
+    XEle_RegEventC1(tree, XE_TREE_TEMPLATE_MADE, reinterpret_cast<void*>(&onTreeItemObjectsMade));
 }

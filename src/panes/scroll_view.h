@@ -8,6 +8,7 @@
 // the system's width shown when needed (the horizontal one only for an edit).
 void styleScrollView(HELE view);
 
-// Tree event 122 (an item's template objects were made): its expand button
-// (object 0) and its text (object 2) get the dark look.
-int CALLBACK onTreeItemObjectsMade(HELE tree, int item, BOOL* handled);
+// A tree of items made from "LibsTreeItem.xml": rows 20 high, no connecting
+// lines, indentation 10, a data adapter, and each item's expand button and
+// text in the dark look once made.
+void setUpItemTree(HELE tree);
