@@ -80,6 +80,7 @@ const char* kindName(int type) {
         case XC_LISTBOX: return "listbox";
         case XC_LIST: return "list";
         case XC_TREE: return "tree";
+        case XC_LISTVIEW: return "listview";
         case XC_COMBOBOX: return "combobox";
         case XC_SCROLLBAR: return "scrollbar";
         default: return "element";
@@ -113,6 +114,23 @@ ItemTemplate readTemplate(const WString& path) {
         result.imageAt = {image.attribute("x").as_int(), image.attribute("y").as_int()};
         result.imageName = gbkToUtf16(utf8ToGbk(image.attribute("name").value()));
     }
+    return result;
+}
+
+// A list view's group header in its item template: its height and where
+// its texts begin, in order.
+struct GroupTemplate {
+    int height = 24;
+    std::vector<int> textX;
+};
+
+GroupTemplate readGroupTemplate(const WString& path) {
+    GroupTemplate result;
+    pugi::xml_document document;
+    if (path.empty() || !document.load_file(hostPathOf(utf16ToGbk(path)).c_str())) return result;
+    pugi::xml_node group = document.child("template").child("group");
+    result.height = group.attribute("height").as_int(result.height);
+    for (pugi::xml_node text : group.children("text")) result.textX.push_back(text.attribute("x").as_int());
     return result;
 }
 
@@ -450,6 +468,7 @@ private:
             case XC_LISTBOX: listBox(static_cast<ListBox&>(e), screen); break;
             case XC_LIST: list(static_cast<List&>(e), screen); break;
             case XC_TREE: tree(static_cast<Tree&>(e), screen); break;
+            case XC_LISTVIEW: listView(static_cast<ListView&>(e), screen); break;
             case XC_SCROLLBAR: scrollBar(static_cast<ScrollBar&>(e), screen); break;
             default:
                 if (!e.text.empty()) text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
@@ -646,6 +665,47 @@ private:
             if (item.values.size() > 1)
                 text(utf8(item.values[1].text), {left + look.textX, top, inner.right, top + height}, colour, alpha,
                      Align::Left, true);
+        }
+    }
+
+    // A list view's groups from the top: each header with its texts where
+    // the template's group places them, then, when the group is expanded,
+    // its items side by side in cells of the item size, each with its image
+    // and its text (column 1), the selected one filled.
+    void listView(ListView& v, const RECT& screen) {
+        GroupTemplate group = readGroupTemplate(v.itemTemplate);
+        ItemTemplate look = readTemplate(v.itemTemplate);
+        SIZE cell{v.itemSize.cx > 0 ? v.itemSize.cx : 120, v.itemSize.cy > 0 ? v.itemSize.cy : 26};
+        LONG perRow = std::max<LONG>(1, (screen.right - screen.left) / cell.cx);
+        auto rowsOf = [&](const ListView::Group& g) { return g.expanded ? (LONG(g.items.size()) + perRow - 1) / perRow : 0; };
+        int total = 0;
+        for (const ListView::Group& g : v.groups) total += group.height + int(rowsOf(g) * cell.cy);
+        RECT inner = scrollView(v, screen, total, 0);
+        LONG top = inner.top;
+        for (size_t g = 0; g < v.groups.size() && top < inner.bottom; ++g) {
+            const ListView::Group& shown = v.groups[g];
+            size_t column = 0;
+            for (auto& [index, groupText] : shown.texts) {
+                LONG left = inner.left + (column < group.textX.size() ? group.textX[column] : 0);
+                text(utf8(groupText), {left, top, inner.right, top + group.height}, textColourOf(v), v.textAlpha,
+                     Align::Left, true);
+                ++column;
+            }
+            top += group.height;
+            if (!shown.expanded) continue;
+            for (size_t i = 0; i < shown.items.size(); ++i) {
+                LONG left = inner.left + LONG(i) % perRow * cell.cx, itemTop = top + LONG(i) / perRow * cell.cy;
+                RECT place{left, itemTop, left + cell.cx, itemTop + cell.cy};
+                if (v.selectedGroup == int(g) && v.selected == int(i)) fill(place, selectedRowColour);
+                const ListView::Item& item = shown.items[i];
+                if (auto* image = dynamic_cast<Image*>(objectOf(item.image)); image && look.image)
+                    imageAt(image->file, left + look.imageAt.x, itemTop + look.imageAt.y);
+                auto name = item.texts.find(1);
+                if (name != item.texts.end())
+                    text(utf8(name->second), {left + look.textX, itemTop, place.right, place.bottom}, textColourOf(v),
+                         v.textAlpha, Align::Left, true);
+            }
+            top += rowsOf(shown) * cell.cy;
         }
     }
 
