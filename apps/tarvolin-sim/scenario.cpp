@@ -887,6 +887,7 @@ int playScenario(SimIde& ide, const std::string& scenarioUtf8, SnapshotFormat fo
             break;
         }
     }
+    if (result == 0) settle(context);  // a picture drawn after the scenario sees the walk's result
     if (context.notepad) closeNotepad(context.notepad);
     return result;
 }
