@@ -735,9 +735,9 @@ bool project(Context&, const Arguments& a) {
     return false;
 }
 
-// library select TEXT [> TEXT ...] | child INDEX | find TEXT: the user clicks
-// the library tree view's item that the shown texts lead to from its top
-// items, clicks an item of the child list, or types into the find box.
+// library select TEXT [> TEXT ...] | child INDEX: the user clicks the library
+// tree view's item that the shown texts lead to from its top items, or an
+// item of the child list.
 bool library(Context&, const Arguments& a) {
     HELE tree = xc::elementNamed(ascii("eLibsTree"));
     auto* view = xc::elementAs<xc::Tree>(tree, XC_TREE);
@@ -745,12 +745,6 @@ bool library(Context&, const Arguments& a) {
     long long index;
     if (a.words[0] == "child" && a.words.size() == 2 && number(a.words[1], index) && index >= 0 && index <= INT_MAX)
         return xc::userSelectListBoxItem(xc::elementNamed(ascii("eLibsListBox")), int(index));
-    if (a.words[0] == "find") {
-        HELE find = xc::elementNamed(ascii("libsFindComboBox"));
-        if (!xc::elementAs<xc::ComboBox>(find, XC_COMBOBOX)) return false;
-        XEdit_SetText(find, gbkToUtf16(utf8ToGbk(textAfterWords(a.rest, 1))).c_str());
-        return true;
-    }
     if (a.words[0] != "select") return false;
     int item = treeViewItemAt(*view, textAfterWords(a.rest, 1));
     if (!item) return false;

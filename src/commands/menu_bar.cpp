@@ -156,13 +156,7 @@ int CALLBACK onButtonLeave(HELE button, BOOL*) {
 // dropping down from the bar loses the line along its button's width, so it
 // looks joined to the button.
 int CALLBACK onDrawMenuBackground(HDRAW draw, XCMenuDrawBackground* popup, BOOL*) {
-    RECT rect{};
-    XWnd_GetDrawRect(popup->window, &rect);
-    XDraw_SetBrushColor(draw, RGB(51, 51, 52), 255);
-    XDraw_FillRect(draw, &rect);
-    rect = {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
-    XDraw_SetBrushColor(draw, RGB(27, 27, 28), 255);
-    XDraw_FillRect(draw, &rect);
+    drawMenuFace(draw, popup->window, RGB(51, 51, 52));
     if (XMenu_GetParentItem(popup->menu, popup->parentItem) != -1) return 0;
     HELE bar = elementNamed("winMainTopMenu");
     for (int i = 0; i < menuBarMenuCount; ++i)
@@ -184,6 +178,16 @@ ToolkitText trimmed(const ToolkitText& text) {
 }
 
 }  // namespace
+
+void drawMenuFace(HDRAW draw, HWINDOW popup, COLORREF line) {
+    RECT rect{};
+    XWnd_GetDrawRect(popup, &rect);
+    XDraw_SetBrushColor(draw, line, 255);
+    XDraw_FillRect(draw, &rect);
+    rect = {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
+    XDraw_SetBrushColor(draw, RGB(27, 27, 28), 255);
+    XDraw_FillRect(draw, &rect);
+}
 
 void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row) {
     const int rowHeight = row.bottom - row.top;

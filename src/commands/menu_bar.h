@@ -47,5 +47,9 @@ int CALLBACK onDrawMenuItem(HDRAW draw, XCMenuDrawItem* item, BOOL* handled);
 // under 3 high or an icon under 2 wide or high. The context menus use it too.
 void drawMenuIcon(HDRAW draw, HMENUX menu, HIMAGE icon, const RECT& row);
 
+// A menu pop-up's face: a one-pixel frame line of colour `line` around the
+// dark face. The context menus draw theirs with it too.
+void drawMenuFace(HDRAW draw, HWINDOW popup, COLORREF line);
+
 // Fills "winMainTopMenu" with its buttons and menus and registers its handlers.
 void buildMenuBar();

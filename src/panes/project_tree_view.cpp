@@ -88,6 +88,12 @@ const char* iconFor(int image, const std::string& parentText) {
 const std::pair<const char*, const char*> renamings[] = {
     {"常量表...", "常量表"}, {"图片或图片组...", "图片或图片组"}, {"声音...", "声音或音频"}};
 
+std::string shownText(const std::string& hostText) {
+    for (auto& [from, shown] : renamings)
+        if (hostText == from) return shown;
+    return hostText;
+}
+
 // Forgets the host items of a view item's descendants, which the toolkit
 // deletes with it: the host may give their handles to new items.
 void forgetDescendants(int item) {
@@ -355,13 +361,7 @@ int CALLBACK onContextMenuSelect(int id, BOOL*) {
 
 // The context menu's background: a frame line around a dark face.
 int CALLBACK onDrawContextMenuBackground(HDRAW draw, XCMenuDrawBackground* popup, BOOL*) {
-    RECT rect{};
-    XWnd_GetDrawRect(popup->window, &rect);
-    XDraw_SetBrushColor(draw, RGB(51, 51, 51), 255);
-    XDraw_FillRect(draw, &rect);
-    rect = {rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1};
-    XDraw_SetBrushColor(draw, RGB(27, 27, 28), 255);
-    XDraw_FillRect(draw, &rect);
+    drawMenuFace(draw, popup->window, RGB(51, 51, 51));
     return 0;
 }
 
@@ -473,17 +473,15 @@ void onProjectItemInserted(const std::string& text, HTREEITEM parent, int image,
     if (text == "外部文件记录表" || !treeIsLive()) return;
     int copy;
     if (!parent || parent == TVI_ROOT) {
-        copy = addViewItem(XC_ID_ROOT, "proE.png", text == "程序数据" ? "解决方案项目结构" : text, item);
+        copy = addViewItem(XC_ID_ROOT, "proE.png", text == "程序数据" ? "解决方案项目结构" : shownText(text), item);
         XTree_ExpandItem(viewTree, copy, TRUE);
     } else {
         if (!projectItemMap.containsKey(reinterpret_cast<INT_PTR>(parent))) return;
         int parentCopy = int(projectItemMap.get(reinterpret_cast<INT_PTR>(parent)));
-        copy = addViewItem(parentCopy, iconFor(image, itemText(parentCopy, textColumn)), text, item);
+        copy = addViewItem(parentCopy, iconFor(image, itemText(parentCopy, textColumn)), shownText(text), item);
     }
     if (copy == XC_ID_ERROR) return;
     projectItemMap.set(reinterpret_cast<INT_PTR>(item), copy);
-    for (auto& [hostText, shown] : renamings)
-        if (text == hostText) XTree_SetItemText(viewTree, copy, textColumn, toToolkitText(shown).c_str());
     if (text == "常量表...") addViewItem(copy, "Enumerator_left_16x.png", "查看常量", item);
     XTree_RefreshData(viewTree);
     XEle_RedrawEle(viewTree, TRUE);
