@@ -34,6 +34,7 @@ typedef char CHAR;
 typedef unsigned char UCHAR;
 typedef char16_t WCHAR;
 typedef long long LONGLONG;
+typedef uint64_t DWORD64;
 typedef intptr_t INT_PTR;
 typedef intptr_t LONG_PTR;
 typedef uintptr_t UINT_PTR;
@@ -635,6 +636,45 @@ SIMAPI HANDLE WINAPI GetCurrentThread();
 SIMAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES attributes, SIZE_T stackSize, LPTHREAD_START_ROUTINE start,
                                   LPVOID parameter, DWORD flags, LPDWORD threadId);
 SIMAPI BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
+
+// Holding threads: a suspended thread runs no code until it is resumed as
+// often as it was suspended; its context is read and written meanwhile.
+#define THREAD_TERMINATE 0x0001
+#define THREAD_SUSPEND_RESUME 0x0002
+#define THREAD_GET_CONTEXT 0x0008
+#define THREAD_SET_CONTEXT 0x0010
+#define THREAD_QUERY_INFORMATION 0x0040
+#define SYNCHRONIZE 0x00100000L
+#define MAXIMUM_SUSPEND_COUNT 0x7F
+#define ERROR_SIGNAL_REFUSED 156
+// The control registers only: the instruction and stack pointers, the frame
+// pointer and the flags.
+#if defined(__i386__)
+#define CONTEXT_CONTROL 0x00010001L
+struct CONTEXT {
+    DWORD ContextFlags;
+    DWORD Ebp;
+    DWORD Eip;
+    DWORD EFlags;
+    DWORD Esp;
+};
+#else
+#define CONTEXT_CONTROL 0x00100001L
+struct CONTEXT {
+    DWORD ContextFlags;
+    DWORD EFlags;
+    DWORD64 Rsp;
+    DWORD64 Rbp;
+    DWORD64 Rip;
+};
+#endif
+typedef CONTEXT* LPCONTEXT;
+SIMAPI HANDLE WINAPI OpenThread(DWORD access, BOOL inheritHandle, DWORD threadId);
+SIMAPI DWORD WINAPI SuspendThread(HANDLE thread);
+SIMAPI DWORD WINAPI ResumeThread(HANDLE thread);
+SIMAPI BOOL WINAPI GetThreadContext(HANDLE thread, LPCONTEXT context);
+SIMAPI BOOL WINAPI SetThreadContext(HANDLE thread, const CONTEXT* context);
+SIMAPI BOOL WINAPI FlushInstructionCache(HANDLE process, LPCVOID address, SIZE_T size);
 SIMAPI DWORD WINAPI WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 SIMAPI DWORD WINAPI WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 SIMAPI BOOL WINAPI CloseHandle(HANDLE handle);

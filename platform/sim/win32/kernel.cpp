@@ -180,19 +180,23 @@ SIMAPI HANDLE WINAPI CreateThread(LPSECURITY_ATTRIBUTES, SIZE_T, LPTHREAD_START_
     std::lock_guard<std::mutex> held(state().lock);
     auto& s = state();
     auto queue = std::make_shared<ThreadQueue>();
+    queue->processId = currentQueue().processId;  // first: the caller's own queue may take an identifier
     queue->threadId = s.nextThreadId;
-    queue->processId = currentQueue().processId;
     s.nextThreadId += 4;
     s.queues[queue->threadId] = queue;
     auto object = std::make_shared<ThreadObject>();
     object->threadId = queue->threadId;
+    queue->thread = object;
     HANDLE handle = addKernelObject(object);
+    addThreadHandle(handle, object);
     ++s.runningThreads;
     if (threadId) *threadId = queue->threadId;
     std::thread([start, parameter, queue, object] {
         adoptQueue(queue);
+        startHoldableThread(object);
         DWORD exitCode = runThreadRoutine(start, parameter);
         retireCurrentQueue();
+        endHoldableThread();
         std::lock_guard<std::mutex> done(state().lock);
         object->finished = true;
         object->exitCode = exitCode;
@@ -229,6 +233,7 @@ SIMAPI BOOL WINAPI CloseHandle(HANDLE handle) {
         return FALSE;
     }
     if (it->second->kind == KernelKind::File) close(static_cast<FileObject*>(it->second.get())->descriptor);
+    if (it->second->kind == KernelKind::Thread) forgetThreadHandle(handle);
     objects.erase(it);
     return TRUE;
 }

@@ -28,7 +28,10 @@ ThreadQueue& currentQueue() {
         queue->processId = simProcessId;
         s.nextThreadId += 4;
         s.queues[queue->threadId] = queue;
+        queue->thread = std::make_shared<ThreadObject>();
+        queue->thread->threadId = queue->threadId;
         ownQueue = queue;
+        startHoldableThread(queue->thread);
     }
     return *ownQueue;
 }

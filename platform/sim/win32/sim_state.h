@@ -69,7 +69,10 @@ struct SentMessage {
     bool done = false;
 };
 
+struct ThreadObject;
+
 struct ThreadQueue {
+    std::shared_ptr<ThreadObject> thread;  // the thread that owns the queue
     DWORD threadId = 0;
     DWORD processId = 0;
     bool alive = true;
@@ -79,7 +82,7 @@ struct ThreadQueue {
     int quitCode = 0;
 };
 
-enum class KernelKind { Event, Timer, Thread, File, Process };
+enum class KernelKind { Event, Timer, Thread, File, Process, Snapshot };
 
 struct KernelObject {
     KernelKind kind;
@@ -102,11 +105,24 @@ struct TimerObject : KernelObject {
     std::chrono::milliseconds period{0};
 };
 
+// How a thread is held: the holder signals it and it parks in its signal
+// handler, whose context it shares until it is resumed. Atomics, not the
+// state's lock, which a held thread may own.
+struct ThreadHold {
+    int systemId = 0;      // the thread's Linux id once it runs
+    int ended = 0;         // the thread runs no more code
+    int suspendCount = 0;  // SuspendThread's count
+    unsigned requested = 0;  // each suspension from 0 asks the thread to park again
+    unsigned parkedFor = 0;  // the request it last parked for
+    void* context = nullptr;  // its signal context while parked
+};
+
 struct ThreadObject : KernelObject {
     ThreadObject() : KernelObject(KernelKind::Thread) {}
     DWORD threadId = 0;
     bool finished = false;
     DWORD exitCode = STILL_ACTIVE;
+    ThreadHold hold;
 };
 
 struct FileObject : KernelObject {
@@ -178,6 +194,12 @@ void retireCurrentQueue();
 
 // Adds a kernel object under a new handle; lock held.
 HANDLE addKernelObject(std::shared_ptr<KernelObject> object);
+// Thread handles that can be suspended, and the calling thread's start and
+// end as a thread that can be held (threads.cpp).
+void addThreadHandle(HANDLE handle, std::shared_ptr<ThreadObject> thread);
+void forgetThreadHandle(HANDLE handle);
+void startHoldableThread(std::shared_ptr<ThreadObject> thread);
+void endHoldableThread();
 
 void journal(const char* call, HWND window, INT_PTR argument);
 void setLastError(DWORD error);
