@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <tlhelp32.h>
+
 #include "instruction_length.h"
 
 ApiHooks* apiHooks = nullptr;
@@ -20,6 +22,14 @@ ZwProtectVirtualMemoryFunction zwProtectVirtualMemory() {
 void putLittleEndian(BYTE* out, UINT_PTR value, size_t size) {
     for (size_t i = 0; i < size; ++i) out[i] = BYTE(value >> (8 * i));
 }
+
+// The jump at a hooked function's start and, on x86-64 for a replacement
+// beyond its reach, the relay it leads to.
+struct Redirection {
+    std::array<BYTE, jumpSize> jump;
+    std::vector<BYTE> relay;  // empty when the jump reaches the replacement
+    UINT_PTR relayAt = 0;
+};
 
 #if defined(__x86_64__)
 // On x86-64 a 32-bit displacement reaches only 2 GiB either way. The
@@ -60,19 +70,23 @@ std::array<BYTE, 14> absoluteJump(UINT_PTR to) {
     return code;
 }
 
-bool writeJump(UINT_PTR target, UINT_PTR replacement, BYTE* trampoline) {
-    if (reachable(target, replacement)) return writeCode(target, relativeJump(target, replacement));
-    auto relay = reinterpret_cast<UINT_PTR>(trampoline + relayOffset);
-    return writeCode(relay, absoluteJump(replacement)) && writeCode(target, relativeJump(target, relay));
+Redirection redirection(UINT_PTR target, UINT_PTR replacement, BYTE* trampoline) {
+    if (reachable(target, replacement)) return {relativeJump(target, replacement), {}, 0};
+    auto relayAt = reinterpret_cast<UINT_PTR>(trampoline + relayOffset);
+    auto relay = absoluteJump(replacement);
+    return {relativeJump(target, relayAt), {relay.begin(), relay.end()}, relayAt};
 }
+
+// The trampoline's bytes a thread may stand on: its code and the relay.
+constexpr size_t trampolineReach = relayOffset + 14;
 #else
 BYTE* allocateTrampoline(UINT_PTR) { return static_cast<BYTE*>(GlobalAlloc(GMEM_FIXED, trampolineSize)); }
 
 void releaseTrampoline(BYTE* trampoline) { GlobalFree(trampoline); }
 
-bool writeJump(UINT_PTR target, UINT_PTR replacement, BYTE*) {
-    return writeCode(target, relativeJump(target, replacement));
-}
+Redirection redirection(UINT_PTR target, UINT_PTR replacement, BYTE*) { return {relativeJump(target, replacement), {}, 0}; }
+
+constexpr size_t trampolineReach = trampolineSize;
 #endif
 
 }  // namespace
@@ -210,19 +224,31 @@ Trampoline trampolineCode(std::span<const BYTE> entry, size_t byteCount, UINT_PT
         return {};
     auto jump = relativeJump(back, target + movedCount);
     code.insert(code.end(), jump.begin(), jump.end());
-    return {movedCount, std::move(code)};
+    std::vector<Boundary> boundaries;
+    size_t placed = 0;
+    for (const MovedInstruction& m : moved) {
+        boundaries.push_back({m.from, placed});
+        placed += m.size();
+    }
+    boundaries.push_back({movedCount, placed});
+    return {movedCount, std::move(code), std::move(boundaries)};
 }
 
-bool writeCode(UINT_PTR address, std::span<const BYTE> bytes) {
-    if (bytes.empty() || IsBadReadPtr(reinterpret_cast<const void*>(address), 1)) return false;
+namespace {
+
+// Makes the range writable and executable; false when it cannot be read or
+// its protection cannot be changed.
+bool makeCodeWritable(UINT_PTR address, size_t size) {
+    if (size == 0 || IsBadReadPtr(reinterpret_cast<const void*>(address), 1)) return false;
     PVOID base = reinterpret_cast<PVOID>(address);
-    SIZE_T size = bytes.size();
+    SIZE_T length = size;
     ULONG previous = 0;
     auto protect = zwProtectVirtualMemory();
-    if (!protect || protect(GetCurrentProcess(), &base, &size, PAGE_EXECUTE_READWRITE, &previous) < 0) return false;
-    // Nothing stops another thread from running these bytes while they
-    // change: hooks are installed and removed on the UI thread only, at
-    // start-up and when the host closes.
+    return protect && protect(GetCurrentProcess(), &base, &length, PAGE_EXECUTE_READWRITE, &previous) >= 0;
+}
+
+// Copies into writable code, keeping the processor flags.
+void copyCode(UINT_PTR address, std::span<const BYTE> bytes) {
 #if defined(__x86_64__)
     auto flags = __builtin_ia32_readeflags_u64();
     std::memcpy(reinterpret_cast<void*>(address), bytes.data(), bytes.size());
@@ -232,65 +258,316 @@ bool writeCode(UINT_PTR address, std::span<const BYTE> bytes) {
     std::memcpy(reinterpret_cast<void*>(address), bytes.data(), bytes.size());
     __builtin_ia32_writeeflags_u32(flags);
 #endif
+    FlushInstructionCache(GetCurrentProcess(), reinterpret_cast<const void*>(address), bytes.size());
+}
+
+UINT_PTR instructionPointer(const CONTEXT& context) {
+#if defined(__x86_64__)
+    return UINT_PTR(context.Rip);
+#else
+    return UINT_PTR(context.Eip);
+#endif
+}
+
+void setInstructionPointer(CONTEXT& context, UINT_PTR address) {
+#if defined(__x86_64__)
+    context.Rip = address;
+#else
+    context.Eip = DWORD(address);
+#endif
+}
+
+// Every other thread of the process, suspended while code it may run
+// changes. Between the first suspension and the last resumption nothing is
+// allocated and no lock is taken that a held thread may own: the threads
+// are listed and opened before any is suspended.
+class HeldThreads {
+public:
+    HeldThreads() {
+        std::vector<DWORD> ids;
+        HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+        if (snapshot == INVALID_HANDLE_VALUE) return;
+        THREADENTRY32 entry{};
+        entry.dwSize = sizeof entry;
+        const DWORD process = GetCurrentProcessId(), self = GetCurrentThreadId();
+        for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+            if (entry.th32OwnerProcessID == process && entry.th32ThreadID != self) ids.push_back(entry.th32ThreadID);
+        CloseHandle(snapshot);
+
+        threads_.reserve(ids.size());
+        const DWORD access = THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT | THREAD_SET_CONTEXT | THREAD_QUERY_INFORMATION;
+        for (DWORD id : ids) {
+            HANDLE thread = OpenThread(access, FALSE, id);
+            if (thread) threads_.push_back({thread});
+            else if (GetLastError() != ERROR_INVALID_PARAMETER) return;  // not one that ended meanwhile
+        }
+        for (Thread& t : threads_) {
+            if (SuspendThread(t.handle) == DWORD(-1)) {
+                if (GetLastError() == ERROR_ACCESS_DENIED) continue;  // it is ending: it runs no more code
+                return;
+            }
+            t.suspended = true;
+            t.context.ContextFlags = CONTEXT_CONTROL;
+            if (!GetThreadContext(t.handle, &t.context)) return;
+        }
+        held_ = true;
+    }
+    ~HeldThreads() {
+        for (Thread& t : threads_) {
+            if (t.suspended) ResumeThread(t.handle);
+            CloseHandle(t.handle);
+        }
+    }
+    HeldThreads(const HeldThreads&) = delete;
+    HeldThreads& operator=(const HeldThreads&) = delete;
+
+    // Whether every other thread is held and where it stands is known.
+    bool held() const { return held_; }
+
+    bool anyWithin(const BYTE* start, size_t size) const {
+        auto from = reinterpret_cast<UINT_PTR>(start);
+        for (const Thread& t : threads_)
+            if (t.suspended && instructionPointer(t.context) - from < size) return true;
+        return false;
+    }
+
+    // Moves every thread that stands at `from` + a boundary's first offset to
+    // `to` + its second one. False, with no thread moved, when one stands
+    // within `size` bytes of `from` off every boundary; false too when a move
+    // fails.
+    bool move(UINT_PTR from, size_t size, UINT_PTR to, const std::vector<Boundary>& boundaries, bool backwards) {
+        auto offsetOf = [&](const Boundary& b) { return backwards ? b.inTrampoline : b.inFunction; };
+        auto movedTo = [&](const Boundary& b) { return to + (backwards ? b.inFunction : b.inTrampoline); };
+        for (const Thread& t : threads_) {
+            UINT_PTR offset = instructionPointer(t.context) - from;
+            if (t.suspended && offset < size &&
+                std::none_of(boundaries.begin(), boundaries.end(), [&](const Boundary& b) { return offsetOf(b) == offset; }))
+                return false;
+        }
+        for (Thread& t : threads_) {
+            UINT_PTR offset = instructionPointer(t.context) - from;
+            if (!t.suspended || offset >= size) continue;
+            for (const Boundary& b : boundaries)
+                if (offsetOf(b) == offset) {
+                    setInstructionPointer(t.context, movedTo(b));
+                    if (!SetThreadContext(t.handle, &t.context)) return false;
+                    break;
+                }
+        }
+        return true;
+    }
+
+private:
+    struct Thread {
+        HANDLE handle;
+        bool suspended = false;
+        CONTEXT context{};
+    };
+    std::vector<Thread> threads_;
+    bool held_ = false;
+};
+
+// A hook prepared for installation before the threads are held.
+struct Installation {
+    size_t request = 0;
+    UINT_PTR target = 0;
+    BYTE* trampoline = nullptr;
+    bool newTrampoline = false;
+    BYTE* retired = nullptr;  // the hook's trampoline for another function
+    bool retiredUnused = false;  // no thread stands in it: it can be freed
+    Trampoline layout;
+    std::vector<BYTE> saved;
+    Redirection redirection;
+    DWORD previousProtection = 0;
+    bool written = false;
+    bool trampolineInUse = false;  // a thread was moved into it
+};
+
+UINT_PTR targetOf(const HookRequest& request) {
+    if (!request.moduleName) return request.target;
+    HMODULE module = GetModuleHandleA(request.moduleName);
+    if (!module) module = LoadLibraryA(request.moduleName);
+    if (!module) return 0;
+    return reinterpret_cast<UINT_PTR>(GetProcAddress(module, request.functionName));
+}
+
+}  // namespace
+
+bool writeCode(UINT_PTR address, std::span<const BYTE> bytes) {
+    if (!makeCodeWritable(address, bytes.size())) return false;
+    copyCode(address, bytes);
     return true;
 }
 
-ApiHook::~ApiHook() { unhook(); }
+std::vector<int> hookAll(std::span<const HookRequest> requests) {
+    std::vector<int> results(requests.size(), 0);
+    std::vector<Installation> installations;
+    // Everything that allocates or changes protections comes first: any
+    // failure leaves that function as it was.
+    for (size_t i = 0; i < requests.size(); ++i) {
+        const HookRequest& request = requests[i];
+        ApiHook& hook = *request.hook;
+        if (hook.installed()) {
+            results[i] = 1;
+            continue;
+        }
+        size_t byteCount = request.byteCountGiven || !request.moduleName ? request.byteCount : jumpSize;
+        if (!countFits(byteCount, request.fillerBytes)) continue;
+        UINT_PTR target = targetOf(request);
+        if (!target) continue;
+        BYTE* kept = hook.trampoline_.load();
+        bool reuse = kept && hook.trampolineTarget_ == target;
+        BYTE* trampoline = reuse ? kept : allocateTrampoline(target);
+        if (!trampoline) continue;
+        auto trampolineAt = reinterpret_cast<UINT_PTR>(trampoline);
+        auto* code = reinterpret_cast<BYTE*>(target);
+        Installation installation;
+        installation.request = i;
+        installation.target = target;
+        installation.trampoline = trampoline;
+        installation.newTrampoline = !reuse;
+        installation.retired = reuse ? nullptr : kept;
+        installation.layout = trampolineCode({code, trampolineSize - jumpSize}, byteCount, trampolineAt, target);
+        const Trampoline& layout = installation.layout;
+        installation.saved.assign(code, code + layout.movedCount);
+        installation.redirection = redirection(target, reinterpret_cast<UINT_PTR>(request.replacement), trampoline);
+        const Redirection& jump = installation.redirection;
+        DWORD unused = 0;
+        bool prepared = layout.movedCount && VirtualProtect(code, jumpSize, PAGE_EXECUTE_READWRITE,
+                                                            &installation.previousProtection);
+        if (prepared &&
+            (!VirtualProtect(trampoline, trampolineSize, PAGE_EXECUTE_READWRITE, &unused) ||
+             !makeCodeWritable(trampolineAt, layout.code.size()) ||
+             (!jump.relay.empty() && !makeCodeWritable(jump.relayAt, jump.relay.size())) ||
+             !makeCodeWritable(target, jumpSize) ||
+             (!request.fillerBytes.empty() && !makeCodeWritable(target + jumpSize, request.fillerBytes.size())))) {
+            VirtualProtect(code, jumpSize, installation.previousProtection, &unused);
+            prepared = false;
+        }
+        if (!prepared) {
+            if (!reuse) releaseTrampoline(trampoline);
+            continue;
+        }
+        installations.push_back(std::move(installation));
+    }
+    if (installations.empty()) return results;
+
+    {
+        HeldThreads threads;
+        for (Installation& in : installations) {
+            if (!threads.held()) break;
+            const HookRequest& request = requests[in.request];
+            const Trampoline& layout = in.layout;
+            ApiHook& hook = *request.hook;
+            in.retiredUnused = in.retired && !threads.anyWithin(in.retired, trampolineReach);
+            // A kept trampoline that a thread runs is only written again unchanged.
+            if (!in.newTrampoline && threads.anyWithin(in.trampoline, trampolineReach) &&
+                std::memcmp(in.trampoline, layout.code.data(), layout.code.size()) != 0)
+                continue;
+            auto trampolineAt = reinterpret_cast<UINT_PTR>(in.trampoline);
+            copyCode(trampolineAt, layout.code);
+            // Replacements find it before the first caller can reach them.
+            hook.trampoline_.store(in.trampoline, std::memory_order_release);
+            in.trampolineInUse = true;
+            if (!threads.move(in.target, layout.movedCount, trampolineAt, layout.boundaries, false)) continue;
+            if (!in.redirection.relay.empty()) copyCode(in.redirection.relayAt, in.redirection.relay);
+            copyCode(in.target, in.redirection.jump);
+            if (!request.fillerBytes.empty()) copyCode(in.target + jumpSize, request.fillerBytes);
+            hook.target_.store(in.target, std::memory_order_release);
+            in.written = true;
+        }
+    }
+
+    for (Installation& in : installations) {
+        ApiHook& hook = *requests[in.request].hook;
+        if (in.trampolineInUse) {
+            if (in.retiredUnused) releaseTrampoline(in.retired);
+            hook.trampolineTarget_ = in.target;
+            hook.layout_ = in.layout;
+        } else if (in.newTrampoline) {
+            releaseTrampoline(in.trampoline);
+        }
+        if (!in.written) {
+            DWORD unused = 0;
+            VirtualProtect(reinterpret_cast<void*>(in.target), jumpSize, in.previousProtection, &unused);
+            continue;
+        }
+        hook.savedBytes_ = std::move(in.saved);
+        hook.savedProtection_ = in.previousProtection;
+        results[in.request] = 1;
+    }
+    return results;
+}
+
+void ApiHook::removeAll(std::span<ApiHook* const> hooks, bool release) {
+    std::vector<ApiHook*> removing, releasing;
+    for (ApiHook* hook : hooks) {
+        // Until its first bytes are back the function still jumps to the
+        // replacement, which needs the trampoline: the hook stays.
+        if (hook->installed() && !makeCodeWritable(hook->target(), hook->savedBytes_.size())) continue;
+        if (hook->installed()) removing.push_back(hook);
+        if (release && hook->trampoline_.load()) releasing.push_back(hook);
+    }
+    if (removing.empty() && releasing.empty()) return;
+
+    std::vector<ApiHook*> freed;
+    freed.reserve(releasing.size());
+    {
+        HeldThreads threads;
+        if (!threads.held()) return;
+        for (ApiHook* hook : removing) {
+            BYTE* trampoline = hook->trampoline_.load();
+            const Trampoline& layout = hook->layout_;
+            // A thread left in the trampoline would run on correctly too: it is kept.
+            threads.move(reinterpret_cast<UINT_PTR>(trampoline), layout.code.size(), hook->target(), layout.boundaries,
+                         true);
+            copyCode(hook->target(), hook->savedBytes_);
+        }
+        for (ApiHook* hook : releasing)
+            if (!threads.anyWithin(hook->trampoline_.load(), trampolineReach)) freed.push_back(hook);
+    }
+
+    for (ApiHook* hook : removing) {
+        DWORD unused = 0;
+        VirtualProtect(reinterpret_cast<void*>(hook->target()), jumpSize, hook->savedProtection_, &unused);
+        hook->savedBytes_.clear();
+        hook->target_.store(0, std::memory_order_release);
+    }
+    for (ApiHook* hook : freed) {
+        releaseTrampoline(hook->trampoline_.exchange(nullptr));
+        hook->trampolineTarget_ = 0;
+        hook->layout_ = {};
+    }
+}
+
+void unhookAll(std::span<ApiHook* const> hooks) { ApiHook::removeAll(hooks, false); }
+
+ApiHook::~ApiHook() {
+    ApiHook* self = this;
+    removeAll({&self, 1}, true);
+}
 
 int ApiHook::hook(LPCSTR moduleName, LPCSTR functionName, const void* replacement, size_t byteCount,
                   bool byteCountGiven, std::span<const BYTE> fillerBytes) {
-    if (target_) return 1;
-    if (!byteCountGiven) byteCount = jumpSize;
-    if (!countFits(byteCount, fillerBytes)) return 0;
-
-    HMODULE module = GetModuleHandleA(moduleName);
-    if (!module) module = LoadLibraryA(moduleName);
-    if (!module) return 0;
-    auto target = reinterpret_cast<UINT_PTR>(GetProcAddress(module, functionName));
-    if (!target) return 0;
-    return hookAt(target, replacement, byteCount, fillerBytes);
+    if (!moduleName) return 0;
+    HookRequest request{this, moduleName, functionName, replacement, byteCount, byteCountGiven, fillerBytes};
+    return hookAll({&request, 1})[0];
 }
 
 int ApiHook::hookAt(UINT_PTR target, const void* replacement, size_t byteCount, std::span<const BYTE> fillerBytes) {
-    if (target_) return 1;
-    if (!countFits(byteCount, fillerBytes)) return 0;
-    BYTE* trampoline = allocateTrampoline(target);
-    if (!trampoline) return 0;
-    auto trampolineAt = reinterpret_cast<UINT_PTR>(trampoline);
-    auto* code = reinterpret_cast<BYTE*>(target);
-    Trampoline moved = trampolineCode({code, trampolineSize - jumpSize}, byteCount, trampolineAt, target);
-    std::vector<BYTE> saved(code, code + moved.movedCount);
-    DWORD previous = 0, unused = 0;
-    if (!moved.movedCount || !VirtualProtect(code, jumpSize, PAGE_EXECUTE_READWRITE, &previous)) {
-        releaseTrampoline(trampoline);
-        return 0;
-    }
-    // Any failure from here on leaves the function as it was: not installed.
-    if (!VirtualProtect(trampoline, trampolineSize, PAGE_EXECUTE_READWRITE, &unused) ||
-        !writeCode(trampolineAt, moved.code) ||
-        !writeJump(target, reinterpret_cast<UINT_PTR>(replacement), trampoline)) {
-        VirtualProtect(code, jumpSize, previous, &unused);
-        releaseTrampoline(trampoline);
-        return 0;
-    }
-    if (!fillerBytes.empty()) writeCode(target + jumpSize, fillerBytes);
-
-    target_ = target;
-    savedBytes_ = std::move(saved);
-    trampoline_ = trampoline;
-    savedProtection_ = previous;
-    return 1;
+    if (!target) return 0;
+    HookRequest request{this, nullptr, nullptr, replacement, byteCount, true, fillerBytes, target};
+    return hookAll({&request, 1})[0];
 }
 
 void ApiHook::unhook() {
-    if (!target_) return;
-    // Until its first bytes are back the function still jumps to the
-    // replacement, which needs the trampoline: the hook stays.
-    if (!writeCode(target_, savedBytes_)) return;
-    DWORD unused = 0;
-    VirtualProtect(reinterpret_cast<void*>(target_), jumpSize, savedProtection_, &unused);
-    savedBytes_.clear();
-    target_ = 0;
-    releaseTrampoline(trampoline_);
-    trampoline_ = nullptr;
+    ApiHook* self = this;
+    removeAll({&self, 1}, false);
+}
+
+ApiHooks::~ApiHooks() {
+    ApiHook* all[] = {&getClientRect, &sendMessageA, &loadBitmapA,     &setBkColor,        &createWindowExA,
+                      &createWindowExW, &setTextColor, &getSysColor, &createProcessA, &waitForDebugEvent,
+                      &debugActiveProcessStop, &textOutA};
+    ApiHook::removeAll(all, true);
 }

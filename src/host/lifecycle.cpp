@@ -226,10 +226,10 @@ INT_PTR restoreHost() {
     if (!XC_IsHWINDOW(ShellFrame) || reinterpret_cast<INT_PTR>(main) <= 0) return 0;
 
     // The hooks of CreateWindowExW and of the three debugging functions stay.
-    for (ApiHook* hook : {&apiHooks->getClientRect, &apiHooks->sendMessageA, &apiHooks->loadBitmapA,
-                          &apiHooks->setBkColor, &apiHooks->createWindowExA, &apiHooks->textOutA,
-                          &apiHooks->setTextColor, &apiHooks->getSysColor})
-        hook->unhook();
+    ApiHook* removed[] = {&apiHooks->getClientRect,   &apiHooks->sendMessageA, &apiHooks->loadBitmapA,
+                          &apiHooks->setBkColor,      &apiHooks->createWindowExA, &apiHooks->textOutA,
+                          &apiHooks->setTextColor,    &apiHooks->getSysColor};
+    unhookAll(removed);  // the other threads held once for the eight
     releaseCodePages();
 
     HWND frameWindow = XWnd_GetHWND(ShellFrame);

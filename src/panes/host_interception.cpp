@@ -573,6 +573,9 @@ void installHostInterception() {
     previousMainWindowProc = subclassWindow(hostFunctions.host0503->mainWindow(), &MainWindowProc);
     previousSwitchBarProc = subclassWindow(ideWindows->switchBar(), &switchBarProc);
     previousMdiClientProc = subclassWindow(ideWindows->mdiClient(), &mdiClientProc);
+    std::vector<HookRequest> requests;
     for (const HookRow& row : hookTable)
-        (apiHooks->*row.hook).hook(row.module, row.function, row.replacement, row.byteCount, row.byteCount != 5);
+        requests.push_back({&(apiHooks->*row.hook), row.module, row.function, row.replacement, row.byteCount,
+                            row.byteCount != 5});
+    hookAll(requests);  // the other threads held once for the twelve
 }

@@ -223,7 +223,7 @@ TEST_F(HookEngineTest, ReplacementSeesTheArgumentsAndTheOriginalResult) {
     DestroyWindow(window);
 }
 
-TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndReleasesTheTrampoline) {
+TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndKeepsTheTrampolineForLateCalls) {
     HWND window = makePlainWindow();
     struct Case {
         const char* function;
@@ -264,11 +264,43 @@ TEST_F(HookEngineTest, UnhookPutsTheBytesBackAndReleasesTheTrampoline) {
         EXPECT_EQ(protectionAt(target), protection);
         EXPECT_TRUE(c.hook->savedBytes().empty());
         EXPECT_EQ(c.hook->trampolineAddress(), nullptr);
-        EXPECT_FALSE(trampolineMemoryLive(trampoline));
         c.call();
         EXPECT_EQ(c.seen(), 1u);  // straight to the function
+        // A replacement that was entered before the removal still reaches the function through it.
+        ASSERT_TRUE(trampolineMemoryLive(trampoline));
+        EXPECT_EQ(c.hook->original<void*>(), trampoline);
     }
+    EXPECT_EQ(reinterpret_cast<decltype(&SendMessageA)>(sendMessageHook.original<void*>())(window, WM_USER, 5, 0), 10);
+    EXPECT_EQ(sends.size(), 1u);
     DestroyWindow(window);
+}
+
+namespace {
+
+ApiHook* scopedHook = nullptr;
+
+DWORD WINAPI countingThroughScopedHook(int index) {
+    ++sysColorCalls;
+    return scopedHook->original<decltype(&GetSysColor)>()(index);
+}
+
+}  // namespace
+
+TEST_F(HookEngineTest, DestroyingAHookFreesItsTrampoline) {
+    void* trampoline = nullptr;
+    {
+        ApiHook hook;
+        scopedHook = &hook;
+        ASSERT_EQ(hook.hook("user32.dll", "GetSysColor", addressOf(countingThroughScopedHook)), 1);
+        trampoline = hook.trampolineAddress();
+        hook.unhook();
+        ASSERT_EQ(hook.hook("user32.dll", "GetSysColor", addressOf(countingThroughScopedHook)), 1);
+        EXPECT_EQ(hook.trampolineAddress(), trampoline);  // installed again, it takes its kept trampoline
+        EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    }
+    EXPECT_FALSE(trampolineMemoryLive(trampoline));
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), RGB(255, 255, 255));
+    EXPECT_EQ(sysColorCalls, 1);
 }
 
 TEST_F(HookEngineTest, HookingAgainKeepsTheFirstInstallation) {
