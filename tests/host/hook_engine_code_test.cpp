@@ -222,3 +222,130 @@ TEST(HookedEntrySequences, ARefusedHookLeavesTheCodeAsItWas) {
         EXPECT_EQ(protectionAt(function.address()), DWORD(PAGE_EXECUTE_READ));
     }
 }
+
+namespace {
+
+// A thread that spins on `jmp $` in a block of its own (jmp $; ret), to be
+// placed anywhere while it is held and put back where it spun.
+class Spinner {
+public:
+    Spinner() : loop_({0xEB, 0xFE, 0xC3}), thread_(CreateThread(nullptr, 0, &Spinner::run, this, 0, nullptr)) {
+        for (;;) {  // until it is seen in its loop
+            SuspendThread(thread_);
+            home_.ContextFlags = CONTEXT_CONTROL;
+            GetThreadContext(thread_, &home_);
+            ResumeThread(thread_);
+            if (ipOf(home_) == loop_.address()) break;
+            Sleep(1);
+        }
+    }
+    ~Spinner() {
+        stop_ = true;
+        SuspendThread(thread_);
+        place(loop_.address() + 2);  // the ret after the loop
+        ResumeThread(thread_);
+        WaitForSingleObject(thread_, 5000);
+        CloseHandle(thread_);
+    }
+    // Holds the thread with its instruction pointer at `address`.
+    void holdAt(UINT_PTR address) {
+        SuspendThread(thread_);
+        place(address);
+    }
+    UINT_PTR standing() {
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        GetThreadContext(thread_, &context);
+        return ipOf(context);
+    }
+    void release() {
+        SetThreadContext(thread_, &home_);
+        ResumeThread(thread_);
+    }
+
+private:
+    static DWORD WINAPI run(LPVOID self) {
+        auto* spinner = static_cast<Spinner*>(self);
+        while (!spinner->stop_) reinterpret_cast<void (*)()>(spinner->loop_.base)();
+        return 0;
+    }
+    static UINT_PTR ipOf(const CONTEXT& context) {
+#if defined(__x86_64__)
+        return UINT_PTR(context.Rip);
+#else
+        return UINT_PTR(context.Eip);
+#endif
+    }
+    void place(UINT_PTR address) {
+        CONTEXT context = home_;
+#if defined(__x86_64__)
+        context.Rip = address;
+#else
+        context.Eip = DWORD(address);
+#endif
+        SetThreadContext(thread_, &context);
+    }
+
+    CodeBlock loop_;
+    volatile bool stop_ = false;
+    HANDLE thread_;
+    CONTEXT home_{};
+};
+
+// An entry sequence with its instruction boundaries: where each instruction
+// starts in the function and in the trampoline, the last one the jump back.
+struct BoundaryCase {
+    const char* name;
+    std::vector<BYTE> code;
+    size_t byteCount;
+    std::vector<Boundary> boundaries;
+};
+
+const BoundaryCase boundaryCases[] = {
+    {"Wine's SendMessageA", {0x8D, 0x4C, 0x24, 0x04, 0x83, 0xE4, 0xF0, 0xFF, 0x71, 0xFC, 0xC3}, 5,
+     {{0, 0}, {4, 4}, {7, 7}}},
+    {"Windows hot-patch prologue", {0x8B, 0xFF, 0x55, 0x8B, 0xEC, 0x5D, 0xC3}, 5, {{0, 0}, {2, 2}, {3, 3}, {5, 5}}},
+    {"a relative call among the moved instructions", {0x8B, 0xFF, 0xE8, 0x10, 0x00, 0x00, 0x00, 0xC3}, 5,
+     {{0, 0}, {2, 2}, {7, 7}}},
+    {"a short je that becomes a near one", {0x31, 0xC0, 0x74, 0x06, 0xB8, 0xE7, 0x03, 0x00, 0x00, 0xC3}, 5,
+     {{0, 0}, {2, 2}, {4, 8}, {9, 13}}},
+};
+
+int returnsItsArgument(int value) { return value; }
+
+}  // namespace
+
+// The other threads are held while a hook is written: one standing at an
+// instruction within the replaced bytes goes on at the same instruction in
+// the trampoline, and back again when the hook is removed.
+TEST(HookedEntrySequences, AThreadWithinTheReplacedBytesMovesToTheSameInstruction) {
+    Spinner spinner;
+    for (const BoundaryCase& c : boundaryCases) {
+        SCOPED_TRACE(c.name);
+        CodeBlock function(c.code);
+        const UINT_PTR target = function.address();
+        const auto replacement = reinterpret_cast<const void*>(&returnsItsArgument);
+        for (const Boundary& b : c.boundaries) {
+            SCOPED_TRACE(b.inFunction);
+            if (b.inFunction < c.boundaries.back().inFunction) {  // installing: the jump back is not in the function's bytes
+                spinner.holdAt(target + b.inFunction);
+                ASSERT_EQ(entryHook.hookAt(target, replacement, c.byteCount), 1);
+                EXPECT_EQ(spinner.standing(), reinterpret_cast<UINT_PTR>(entryHook.trampolineAddress()) + b.inTrampoline);
+                spinner.release();
+                entryHook.unhook();
+            }
+            ASSERT_EQ(entryHook.hookAt(target, replacement, c.byteCount), 1);
+            spinner.holdAt(reinterpret_cast<UINT_PTR>(entryHook.trampolineAddress()) + b.inTrampoline);
+            entryHook.unhook();
+            EXPECT_EQ(spinner.standing(), target + b.inFunction);
+            EXPECT_EQ(bytesAt(target, c.code.size()), c.code);
+            spinner.release();
+        }
+        // Inside an instruction no instruction of the trampoline matches: nothing is written.
+        spinner.holdAt(target + 1);
+        EXPECT_EQ(entryHook.hookAt(target, replacement, c.byteCount), 0);
+        EXPECT_EQ(bytesAt(target, c.code.size()), c.code);
+        EXPECT_EQ(spinner.standing(), target + 1);
+        spinner.release();
+    }
+}
