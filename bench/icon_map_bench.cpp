@@ -44,15 +44,10 @@ private:
     std::string folder_;
 };
 
-IconTableFolder& iconTableFolder() {
-    static IconTableFolder folder;
-    return folder;
-}
-
 // Looks up the item at `state.range(0)` in the table: 0 is the first entry,
 // 999 the last, and 1000 a name that no entry has.
 void lookUpIcon(benchmark::State& state) {
-    iconTableFolder();
+    IconTableFolder folder;  // the toolkit runs only while this benchmark does
     const std::string item = "component" + std::to_string(state.range(0));
     for (auto _ : state) {
         HIMAGE image = IconMap::lookUpIcon(item.c_str());
@@ -64,7 +59,8 @@ BENCHMARK(lookUpIcon)->Arg(0)->Arg(999)->Arg(1000)->Unit(benchmark::kMicrosecond
 
 // The last entry looked up after each change of the table's last-write time.
 void lookUpIconInChangedTable(benchmark::State& state) {
-    const std::string table = iconTableFolder().tablePath();
+    IconTableFolder folder;
+    const std::string table = folder.tablePath();
     std::filesystem::file_time_type written = std::filesystem::last_write_time(table);
     for (auto _ : state) {
         state.PauseTiming();

@@ -302,21 +302,20 @@ public:
             else if (GetLastError() != ERROR_INVALID_PARAMETER) return;  // not one that ended meanwhile
         }
         for (Thread& t : threads_) {
-            if (SuspendThread(t.handle) == DWORD(-1)) {
-                if (GetLastError() == ERROR_ACCESS_DENIED) continue;  // it is ending: it runs no more code
-                return;
-            }
-            t.suspended = true;
+            if (SuspendThread(t.handle) != DWORD(-1)) t.suspended = true;
+            else if (GetLastError() != ERROR_ACCESS_DENIED) return;  // denied: it is ending and runs no more code
+        }
+        // Reading the context waits until the suspension has taken effect.
+        for (Thread& t : threads_) {
             t.context.ContextFlags = CONTEXT_CONTROL;
-            if (!GetThreadContext(t.handle, &t.context)) return;
+            if (t.suspended && !GetThreadContext(t.handle, &t.context)) return;
         }
         held_ = true;
     }
     ~HeldThreads() {
-        for (Thread& t : threads_) {
+        for (Thread& t : threads_)
             if (t.suspended) ResumeThread(t.handle);
-            CloseHandle(t.handle);
-        }
+        for (Thread& t : threads_) CloseHandle(t.handle);  // once none is held
     }
     HeldThreads(const HeldThreads&) = delete;
     HeldThreads& operator=(const HeldThreads&) = delete;

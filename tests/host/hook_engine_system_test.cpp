@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <iterator>
 #include <ostream>
@@ -488,4 +489,164 @@ TEST_F(SystemFunctionTest, TheTwelveHookedTogetherEachPassTheirCallsOn) {
     for (const SystemFunction& f : systemFunctions) hooks[f.replacement.slot].unhook();
     for (size_t i = 0; i < std::size(systemFunctions); ++i)
         EXPECT_EQ(bytesAt(exportOf(systemFunctions[i]), entrySize), entries[i]) << systemFunctions[i].name;
+}
+
+namespace {
+
+// The stress test's replacements: they count the call and pass it on
+// through what the hook gives its replacements.
+std::atomic<long> passedOn{0};
+
+template <size_t slot, class Function>
+struct Passing;
+template <size_t slot, class Result, class... Parameters>
+struct Passing<slot, Result(WINAPI*)(Parameters...)> {
+    static Result WINAPI replacement(Parameters... arguments) {
+        passedOn.fetch_add(1, std::memory_order_relaxed);
+        return hooks[slot].original<Result(WINAPI*)(Parameters...)>()(arguments...);
+    }
+};
+
+template <size_t slot, class Function>
+const void* passing(Function) {
+    return reinterpret_cast<const void*>(&Passing<slot, Function>::replacement);
+}
+
+const void* const passingReplacements[] = {
+    passing<0>(&GetClientRect),   passing<1>(&SendMessageA),         passing<2>(&LoadBitmapA),
+    passing<3>(&SetBkColor),      passing<4>(&CreateWindowExA),      passing<5>(&CreateWindowExW),
+    passing<6>(&SetTextColor),    passing<7>(&GetSysColor),          passing<8>(&CreateProcessA),
+    passing<9>(&WaitForDebugEvent), passing<10>(&DebugActiveProcessStop), passing<11>(&TextOutA),
+};
+static_assert(std::size(passingReplacements) == std::size(systemFunctions));
+
+// A thread that calls each of the twelve in a loop, on a window and a
+// device context of its own, and checks each answer against the system's
+// unhooked one.
+struct Caller {
+    const BitmapSource* bitmaps;
+    std::atomic<bool>* stop;
+    long rounds = 0;
+    long wrong = 0;
+    std::string firstWrong;
+
+    void check(bool right, const char* what) {
+        if (right) return;
+        if (wrong++ == 0) firstWrong = what;
+    }
+
+    void round(HWND window, Canvas& canvas, const std::string& title) {
+        char text[64] = {};
+        check(SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)) == LRESULT(title.size()) &&
+                  text == title,
+              "SendMessageA");
+        RECT rect{};
+        check(GetClientRect(window, &rect) && rect.right == 300 && rect.bottom == 200, "GetClientRect");
+        check(GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255), "GetSysColor");
+        check(SetBkColor(canvas.dc(), RGB(30, 32, 36)) == RGB(255, 255, 255) &&
+                  SetBkColor(canvas.dc(), RGB(255, 255, 255)) == RGB(30, 32, 36),
+              "SetBkColor");
+        check(SetTextColor(canvas.dc(), RGB(200, 200, 200)) == RGB(0, 0, 0) &&
+                  SetTextColor(canvas.dc(), RGB(0, 0, 0)) == RGB(200, 200, 200),
+              "SetTextColor");
+        check(TextOutA(canvas.dc(), 2, 1, "Hook", 4), "TextOutA");
+        HBITMAP bitmap = LoadBitmapA(bitmaps->instance, bitmaps->name);
+        check(bitmap != nullptr, "LoadBitmapA");
+        DeleteObject(bitmap);
+        HWND narrow = CreateWindowExA(0, windowClass, "Made through the hook", WS_POPUP, 5, 6, 50, 40, nullptr, nullptr,
+                                      nullptr, nullptr);
+        check(narrow && GetWindowTextLengthA(narrow) == 21, "CreateWindowExA");
+        DestroyWindow(narrow);
+        std::basic_string<WCHAR> className = wide(windowClass), wideTitle = wide("Made through the hook");
+        HWND wideWindow = CreateWindowExW(0, className.c_str(), wideTitle.c_str(), WS_POPUP, 5, 6, 50, 40, nullptr,
+                                          nullptr, nullptr, nullptr);
+        check(wideWindow && GetWindowTextLengthA(wideWindow) == 21, "CreateWindowExW");
+        DestroyWindow(wideWindow);
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION process{};
+        check(!CreateProcessA("C:\\no-such-folder\\no-such-program.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr,
+                              nullptr, &startup, &process),
+              "CreateProcessA");
+        DEBUG_EVENT event{};
+        SetLastError(0);
+        check(!WaitForDebugEvent(&event, 0) && GetLastError() == ERROR_INVALID_HANDLE, "WaitForDebugEvent");
+        SetLastError(0);
+        check(!DebugActiveProcessStop(0x7FFFFFF0) && GetLastError() == ERROR_INVALID_PARAMETER,
+              "DebugActiveProcessStop");
+    }
+
+    static DWORD WINAPI run(LPVOID self) {
+        auto* caller = static_cast<Caller*>(self);
+        const std::string title = "Caller " + std::to_string(GetCurrentThreadId());
+        HWND window = CreateWindowExA(0, windowClass, title.c_str(), WS_POPUP, 10, 20, 300, 200, nullptr, nullptr,
+                                      nullptr, nullptr);
+        {
+            Canvas canvas(window);
+            while (!caller->stop->load()) {
+                caller->round(window, canvas, title);
+                ++caller->rounds;
+            }
+        }
+        DestroyWindow(window);
+        return 0;
+    }
+};
+
+}  // namespace
+
+// Four threads call the twelve functions all the time while the twelve are
+// installed and removed as the plug-in does, in one batch each way: no call
+// goes astray and every answer is the system's own.
+TEST_F(SystemFunctionTest, CallersOnOtherThreadsGetTheSystemsAnswersWhileTheHooksComeAndGo) {
+    std::vector<HookRequest> requests;
+    std::vector<ApiHook*> all;
+    std::vector<std::vector<BYTE>> entries;
+    for (size_t i = 0; i < std::size(systemFunctions); ++i) {
+        const SystemFunction& f = systemFunctions[i];
+        requests.push_back({&hooks[f.replacement.slot], f.module, f.name, passingReplacements[f.replacement.slot],
+                            f.byteCount, f.byteCount != jumpSize});
+        all.push_back(&hooks[f.replacement.slot]);
+        entries.push_back(bytesAt(exportOf(f), entrySize));
+    }
+    std::atomic<bool> stop{false};
+    Caller callers[4];
+    HANDLE threads[4];
+    for (size_t i = 0; i < std::size(callers); ++i) {
+        callers[i].bitmaps = &bitmaps;
+        callers[i].stop = &stop;
+        threads[i] = CreateThread(nullptr, 0, &Caller::run, &callers[i], 0, nullptr);
+        ASSERT_NE(threads[i], nullptr);
+    }
+
+    // The simulation changes page protections by reading the process's
+    // mappings each time, which takes it far longer per batch than Windows.
+#if defined(_WIN32)
+    const int cycles = 2000;
+#else
+    const int cycles = 200;
+#endif
+    passedOn = 0;
+    int failedBatches = 0;
+    for (int cycle = 0; cycle < cycles; ++cycle) {
+        for (int result : hookAll(requests)) failedBatches += result != 1;
+        unhookAll(all);
+#if !defined(_WIN32)
+        if (cycle % 100 == 0) trvsim::clearPaintedTexts();
+#endif
+    }
+    stop = true;
+    EXPECT_EQ(WaitForMultipleObjects(4, threads, TRUE, 60000), WAIT_OBJECT_0);
+    for (HANDLE thread : threads) CloseHandle(thread);
+
+    EXPECT_EQ(failedBatches, 0);
+    EXPECT_GT(passedOn.load(), 0);  // calls did reach the replacements
+    for (const Caller& caller : callers) {
+        EXPECT_GT(caller.rounds, 0);
+        EXPECT_EQ(caller.wrong, 0) << "first: " << caller.firstWrong << " of " << caller.rounds << " rounds";
+    }
+    for (size_t i = 0; i < std::size(systemFunctions); ++i) {
+        EXPECT_FALSE(hooks[systemFunctions[i].replacement.slot].installed());
+        EXPECT_EQ(bytesAt(exportOf(systemFunctions[i]), entrySize), entries[i]) << systemFunctions[i].name;
+    }
 }

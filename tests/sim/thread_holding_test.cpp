@@ -43,6 +43,15 @@ bool counts(const Counter& counter) {
     return counter.count != before;
 }
 
+// Suspends the thread and waits until it is held, as reading its context does.
+DWORD hold(HANDLE thread) {
+    DWORD previous = SuspendThread(thread);
+    CONTEXT context{};
+    context.ContextFlags = CONTEXT_CONTROL;
+    EXPECT_TRUE(GetThreadContext(thread, &context));
+    return previous;
+}
+
 }  // namespace
 
 TEST(SimThreadHolding, TheSnapshotListsTheRunningThreadsWithTheirProcess) {
@@ -79,8 +88,8 @@ TEST(SimThreadHolding, ASuspendedThreadRunsOnlyOnceResumedAsOftenAsSuspended) {
     ASSERT_NE(worker, nullptr);
     ASSERT_TRUE(counts(counter));
 
-    EXPECT_EQ(SuspendThread(worker), 0u);
-    EXPECT_EQ(SuspendThread(worker), 1u);
+    EXPECT_EQ(hold(worker), 0u);
+    EXPECT_EQ(hold(worker), 1u);
     EXPECT_FALSE(counts(counter));
     EXPECT_EQ(ResumeThread(worker), 2u);
     EXPECT_FALSE(counts(counter));
@@ -90,7 +99,7 @@ TEST(SimThreadHolding, ASuspendedThreadRunsOnlyOnceResumedAsOftenAsSuspended) {
 
     // Held and let go again and again, it always stops and always goes on.
     for (int round = 0; round < 200; ++round) {
-        ASSERT_EQ(SuspendThread(worker), 0u);
+        ASSERT_EQ(hold(worker), 0u);
         long held = counter.count;
         Sleep(1);
         ASSERT_EQ(counter.count, held);

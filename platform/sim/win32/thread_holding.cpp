@@ -280,8 +280,9 @@ SIMAPI HANDLE WINAPI OpenThread(DWORD, BOOL, DWORD threadId) {
     return handle;
 }
 
-// Returns once the thread has parked; a thread that has ended cannot be
-// suspended (ERROR_ACCESS_DENIED), as on Windows.
+// As on Windows the suspension takes effect a little later: the thread's
+// context, once read, tells that it has. A thread that has ended cannot be
+// suspended (ERROR_ACCESS_DENIED).
 SIMAPI DWORD WINAPI SuspendThread(HANDLE handle) {
     auto thread = threadOf(handle);
     if (!thread) {
@@ -302,11 +303,7 @@ SIMAPI DWORD WINAPI SuspendThread(HANDLE handle) {
     if (previous > 0) return DWORD(previous);
     __atomic_fetch_add(&hold.requested, 1u, __ATOMIC_SEQ_CST);
     if (int systemId = load(hold.systemId)) syscall(SYS_tgkill, getpid(), systemId, holdSignal);
-    if (waitUntilParked(hold)) return 0;
-    __atomic_fetch_sub(&hold.suspendCount, 1, __ATOMIC_SEQ_CST);
-    wake(&hold.suspendCount);
-    setLastError(ERROR_ACCESS_DENIED);
-    return DWORD(-1);
+    return 0;
 }
 
 SIMAPI DWORD WINAPI ResumeThread(HANDLE handle) {
