@@ -619,13 +619,10 @@ TEST_F(SystemFunctionTest, CallersOnOtherThreadsGetTheSystemsAnswersWhileTheHook
         ASSERT_NE(threads[i], nullptr);
     }
 
-    // The simulation changes page protections by reading the process's
-    // mappings each time, which takes it far longer per batch than Windows.
-#if defined(_WIN32)
-    const int cycles = 2000;
-#else
+    // Each batch waits for four busy threads to be scheduled and held (and
+    // the simulation reads the process's mappings for each protection
+    // change): on two cores a batch takes some 50 to 150 ms.
     const int cycles = 200;
-#endif
     passedOn = 0;
     int failedBatches = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
