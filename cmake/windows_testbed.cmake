@@ -25,9 +25,10 @@ set_target_properties(XCGUI PROPERTIES PREFIX "" OUTPUT_NAME XCGUI
 
 # The simulated IDE: its windows and behaviours, the scenario player and the
 # snapshot, with the Windows means of observing the IDE process.
-file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp apps/tarvolin-sim/*.cpp)
+file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp)
 file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
-add_executable(tarvolin-sim ${IDE_SOURCES} ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
+add_executable(tarvolin-sim ${IDE_SOURCES} apps/tarvolin-sim/main.cpp apps/tarvolin-sim/scenario.cpp
+  ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
 target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi)
 target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
@@ -76,3 +77,23 @@ target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
+
+# The benchmarks that weigh the plug-in's mirroring against the real Win32
+# controls it mirrors, with Google Benchmark built from the sources Debian
+# ships (unpacked by scripts/setup). Run under Wine by scripts/wine-bench.
+set(BENCHMARK_DIR ${CMAKE_SOURCE_DIR}/build/third_party/benchmark)
+if(NOT EXISTS ${BENCHMARK_DIR}/src/benchmark.cc)
+  message(FATAL_ERROR "Google Benchmark sources missing in ${BENCHMARK_DIR}: run scripts/setup")
+endif()
+file(GLOB BENCHMARK_SOURCES ${BENCHMARK_DIR}/src/*.cc)
+add_library(wine_benchmark STATIC ${BENCHMARK_SOURCES})
+target_compile_definitions(wine_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX)
+target_include_directories(wine_benchmark PUBLIC ${BENCHMARK_DIR}/include)
+target_link_libraries(wine_benchmark PUBLIC shlwapi)
+add_executable(tarvolin-bench bench/project_tree_bench.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES}
+  platform/testbed/windows/testbed.rc)
+target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI wine_benchmark)
+target_include_directories(tarvolin-bench PRIVATE platform/testbed/ide src)
+target_compile_definitions(tarvolin-bench PRIVATE TRV_IDE_DIR="${CMAKE_BINARY_DIR}/ide")
+set_target_properties(tarvolin-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
+add_dependencies(tarvolin-bench tarvolin-sim)

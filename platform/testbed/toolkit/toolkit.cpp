@@ -80,20 +80,16 @@ bool parseColour(const char* text, COLORREF& colour) {
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE)
         if (WindowObject* resized = windowOfNative(hwnd)) layOutWindow(resized->handle);
-    if (message == WM_NCDESTROY) {
-        auto& objects = toolkit().objects;
-        for (auto& [handle, object] : objects) {
-            auto* window = object->category == Category::Window ? static_cast<WindowObject*>(object.get()) : nullptr;
-            if (!window || window->hwnd != hwnd) continue;
+    if (message == WM_NCDESTROY)
+        if (WindowObject* window = windowOfNative(hwnd)) {
             std::vector<HELE> children = window->children;
             for (HELE child : children) destroyElement(child);
             auto& groups = toolkit().paneGroups;
             std::erase_if(groups, [&](const PaneGroup& g) { return g.frame == window->handle; });
+            auto& objects = toolkit().objects;
             if (window->background) objects.erase(reinterpret_cast<UINT_PTR>(window->background));
-            objects.erase(handle);
-            break;
+            objects.erase(reinterpret_cast<UINT_PTR>(window->handle));
         }
-    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -165,6 +161,13 @@ TOOLKIT_API Object* objectOf(HXCGUI handle) {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
+TOOLKIT_API std::vector<Object*> objectsInCreationOrder() {
+    std::vector<Object*> ordered;
+    for (auto& [handle, object] : toolkit().objects) ordered.push_back(object.get());
+    std::sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->handle < b->handle; });
+    return ordered;
+}
+
 TOOLKIT_API WindowObject* windowOfNative(HWND hwnd) {
     if (!hwnd) return nullptr;
     for (auto& [handle, object] : toolkit().objects)
@@ -199,8 +202,8 @@ TOOLKIT_API void WINAPI XExitXCGUI() {
     auto& tk = toolkit();
     requireInitialised("XExitXCGUI");
     std::vector<HWND> windows;
-    for (auto& [handle, object] : tk.objects)
-        if (object->category == Category::Window) windows.push_back(static_cast<WindowObject*>(object.get())->hwnd);
+    for (Object* object : objectsInCreationOrder())
+        if (object->category == Category::Window) windows.push_back(static_cast<WindowObject*>(object)->hwnd);
     for (HWND hwnd : windows) DestroyWindow(hwnd);
     DestroyWindow(tk.uiWindow);
     tk.objects.clear();

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace trvsim::xc {
@@ -232,7 +233,7 @@ struct Tree : ItemView {
     // The template's objects: identifier and object type (a button, an image
     // or a text), in the file's order.
     std::vector<std::pair<int, int>> templateObjects;
-    std::map<int, Item> items;
+    std::unordered_map<int, Item> items;  // by identifier: looked up on every call
     std::vector<int> top;
     int nextItem = 1;
     bool connectLines = true, rootConnectLines = true;
@@ -431,7 +432,9 @@ struct Toolkit {
     std::map<WString, std::string> images;  // resource file images: name to host path
     std::map<WString, HIMAGE> resourceImages;  // the image each resource name gave, made on first use
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
-    std::map<UINT_PTR, std::unique_ptr<Object>> objects;
+    // Every object by its handle, looked up on every call; handles only grow,
+    // so creation order is handle order (`objectsInCreationOrder`).
+    std::unordered_map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
     HELE focusedPane{};  // the pane the user last clicked: its caption is the active one
     HMENUX poppedMenu{};  // the menu made apart that is popped up; 0 while none is
@@ -444,6 +447,8 @@ TOOLKIT_API Toolkit& toolkit();
 TOOLKIT_API void forgetToolkitRecords();
 // The live object behind a handle, or nullptr.
 TOOLKIT_API Object* objectOf(HXCGUI handle);
+// The live objects, oldest first.
+TOOLKIT_API std::vector<Object*> objectsInCreationOrder();
 
 template <class T>
 T* objectAs(HXCGUI handle, Category category) {
