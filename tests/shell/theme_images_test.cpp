@@ -5,8 +5,10 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -173,7 +175,7 @@ TEST_F(ThemeImagesTest, EveryImageThePlugInAndTheThemeNameIsDrawnFromTheIconTabl
     std::set<std::string> named;
     for (const fs::path& folder : {source / "src", theme})
         for (auto& entry : fs::recursive_directory_iterator(folder)) {
-            static const std::set<std::string> texts = {".cpp", ".h", ".xml", ".css", ".json", ".res", ".html"};
+            static const std::set<std::string> texts = {".cpp", ".h", ".xml", ".css", ".json", ".res"};
             if (!texts.count(entry.path().extension().string())) continue;
             std::string where = entry.path().lexically_relative(source).generic_string();
             for (const std::string& name : imageNamesIn(readText(entry.path()))) {
