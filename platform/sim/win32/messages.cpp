@@ -213,7 +213,9 @@ SIMAPI void WINAPI PostQuitMessage(int exitCode) {
     state().changed.notify_all();
 }
 
-SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+namespace {
+
+BOOL peekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
     std::unique_lock<std::mutex> held(state().lock);
     ThreadQueue& own = currentQueue();
     serveSentMessages(held, own);
@@ -226,18 +228,31 @@ SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT las
     return takePaint(own, message, window, first, last, remove & PM_REMOVE);
 }
 
+}  // namespace
+
+// The thread's WH_GETMESSAGE hooks see every message taken from the queue.
+SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+    BOOL got = peekMessage(message, window, first, last, remove);
+    if (got && message) runMessageHooks(message, remove & PM_REMOVE);
+    return got;
+}
+
 SIMAPI BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
     std::unique_lock<std::mutex> held(state().lock);
     ThreadQueue& own = currentQueue();
     for (;;) {
         serveSentMessages(held, own);
-        if (takePosted(own, message, window, first, last, true)) return message->message != WM_QUIT;
-        if (own.quitPosted) {
+        bool taken = takePosted(own, message, window, first, last, true);
+        if (!taken && own.quitPosted) {
             own.quitPosted = false;
             *message = {nullptr, WM_QUIT, WPARAM(own.quitCode), 0, GetTickCount(), {0, 0}};
             return FALSE;
         }
-        if (takePaint(own, message, window, first, last, true)) return TRUE;
+        if (taken || takePaint(own, message, window, first, last, true)) {
+            held.unlock();
+            runMessageHooks(message, true);
+            return message->message != WM_QUIT;
+        }
         state().changed.wait(held);
     }
 }
