@@ -15,9 +15,10 @@ FARPROC engineFunction(const char* name) {
 
 #define TRV_WKE_FUNCTION(result, name, parameters, arguments)                                              \
     extern "C" result WKE_CALL name parameters {                                                           \
-        using Function = result(WKE_CALL*) parameters;                                                     \
+        using Result = result;                                                                             \
+        using Function = Result(WKE_CALL*) parameters;                                                     \
         static Function bound = reinterpret_cast<Function>(reinterpret_cast<void*>(engineFunction(#name))); \
-        if (!bound) return result();                                                                       \
+        if (!bound) return Result();                                                                       \
         return bound arguments;                                                                            \
     }
 #include <web_engine_functions.h>

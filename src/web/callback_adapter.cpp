@@ -1,6 +1,7 @@
 #include "callback_adapter.h"
 
 #include <cstring>
+#include <initializer_list>
 
 CallbackAdapter::CallbackAdapter(const void* handler, int argumentCount) {
 #if defined(__i386__)

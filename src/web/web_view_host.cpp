@@ -164,8 +164,9 @@ bool WebViewHost::createInWindow(HWND window) {
 void WebViewHost::destroy() {
     if (!view) return;
     HWND window = static_cast<HWND>(wkeGetUserKeyValue(view, windowKey));
+    void* previous = wkeGetUserKeyValue(view, previousProcKey);
     if (window && IsWindow(window)) {
-        SetWindowLongPtrW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(wkeGetUserKeyValue(view, previousProcKey)));
+        if (previous) SetWindowLongPtrW(window, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(previous));
         RemovePropA(window, objectProperty);
     }
     if (CallbackAdapter* adapter = adapterUnder(view, paintAdapterKey)) {

@@ -123,6 +123,7 @@ TEST_F(WebEditorTest, TheTabBarShowsTheFormForTheStartPageAndHidesItForCodePages
     ide->openPage("窗口程序集:启动窗口:_启动窗口");
     xc::userClick(labelTitled(u"起始页"));
     EXPECT_TRUE(GetWindowLongA(form(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_EQ(GetWindow(ide->mdiClient(), GW_CHILD), form());  // above the pages opened after it
     xc::userClick(labelTitled(u"_启动窗口"));
     EXPECT_FALSE(GetWindowLongA(form(), GWL_STYLE) & WS_VISIBLE);
 }
@@ -178,13 +179,16 @@ TEST_F(WebEditorTest, ATabKeyReachesThePageWhenItLeavesTheQueue) {
     };
     for (Case c : {Case{"Tab", VK_TAB, true}, Case{"a letter", 'A', false}}) {
         SCOPED_TRACE(c.name);
+        pumpMessages(0);
         view().input.clear();
         PostMessageA(form(), WM_KEYDOWN, c.key, 1);
         MSG m{};
-        ASSERT_TRUE(PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE));  // taken, never dispatched by the host
+        ASSERT_TRUE(PeekMessageA(&m, form(), WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE));  // never dispatched by the host
         std::vector<std::string> expected;
         if (c.delivered) expected.push_back("keydown " + std::to_string(c.key) + " 0");
         EXPECT_EQ(view().input, expected);
+        // Translated on the way: its character follows.
+        EXPECT_EQ(bool(PeekMessageA(&m, form(), WM_CHAR, WM_CHAR, PM_NOREMOVE)), c.delivered);
     }
 }
 
