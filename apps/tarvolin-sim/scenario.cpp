@@ -804,8 +804,12 @@ bool web(Context&, const Arguments& a) {
         return true;
     }
     if (action == "save" && a.words.size() >= 2) {
-        std::string text = textAfterWords(a.rest, 1);
-        for (size_t at = text.find("\\n"); at != std::string::npos; at = text.find("\\n", at)) text.replace(at, 2, "\n");
+        std::string line = textAfterWords(a.rest, 1), text;
+        for (size_t i = 0; i < line.size(); ++i) {
+            bool lineBreak = line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n';
+            text += lineBreak ? '\n' : line[i];
+            i += lineBreak;
+        }
         return web::callBoundFunction("CallSaveFile", {gbkToUtf16(utf8ToGbk(text))}, nullptr);
     }
     if (action == "key" && a.words.size() == 2) {
