@@ -23,13 +23,21 @@ target_link_options(XCGUI PRIVATE -Wl,--add-stdcall-alias)
 set_target_properties(XCGUI PROPERTIES PREFIX "" OUTPUT_NAME XCGUI
   RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbed-lib)
 
+# The web engine stand-in as node.dll, beside the IDE, where the plug-in
+# finds it by name.
+add_library(node SHARED platform/testbed/web_engine/web_engine.cpp platform/testbed/windows/text_and_files.cpp)
+target_link_libraries(node PRIVATE testbed_options shlwapi)
+target_compile_definitions(node PRIVATE TRV_BUILDING_WEB_ENGINE)
+set_target_properties(node PROPERTIES PREFIX "" OUTPUT_NAME node
+  RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbed-lib)
+
 # The simulated IDE: its windows and behaviours, the scenario player and the
 # snapshot, with the Windows means of observing the IDE process.
 file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp)
 file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
 add_executable(tarvolin-sim ${IDE_SOURCES} apps/tarvolin-sim/main.cpp apps/tarvolin-sim/scenario.cpp
   ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi)
+target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI node shlwapi)
 target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 
@@ -72,7 +80,8 @@ add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/
   tests/host/hook_engine_system_test.cpp
   tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp
   tests/testbed/disassembly_engines_test.cpp src/debug/disassembly_commands.cpp src/debug/readable_memory.cpp
-  src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE})
+  src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE}
+  tests/web/callback_adapter_test.cpp src/web/callback_adapter.cpp)
 target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
@@ -92,7 +101,7 @@ target_include_directories(wine_benchmark PUBLIC ${BENCHMARK_DIR}/include)
 target_link_libraries(wine_benchmark PUBLIC shlwapi)
 add_executable(tarvolin-bench bench/project_tree_bench.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES}
   platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI wine_benchmark)
+target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI node wine_benchmark)
 target_include_directories(tarvolin-bench PRIVATE platform/testbed/ide src)
 target_compile_definitions(tarvolin-bench PRIVATE TRV_IDE_DIR="${CMAKE_BINARY_DIR}/ide")
 set_target_properties(tarvolin-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "sim_ide.h"
 #include "snapshot.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 #if defined(TRV_PICTURE)
 #include "picture.h"
 #endif
@@ -767,7 +769,7 @@ bool frame(Context&, const Arguments& a) {
     HWINDOW window = nullptr;
     for (auto& [handle, object] : xc::toolkit().objects)
         if (auto* w = xc::windowOf(object->handle); w && w->hwnd == hwnd) window = object->handle;
-    if (!window || a.words.size() != 1) return false;
+    if (!window || a.words.empty()) return false;
     if (a.words[0] == "close-box") {
         xc::userCloseWindow(window);
         return true;
@@ -778,6 +780,42 @@ bool frame(Context&, const Arguments& a) {
     }
     if (a.words[0] == "project-button") {
         xc::userClick(xc::elementNamed(ascii("proJectNameBtn")));
+        return true;
+    }
+    if (a.words[0] == "resize" && a.words.size() == 3) {
+        int width = std::atoi(a.words[1].c_str()), height = std::atoi(a.words[2].c_str());
+        RECT place{};
+        GetWindowRect(hwnd, &place);
+        return width > 0 && height > 0 && MoveWindow(hwnd, place.left, place.top, width, height, TRUE);
+    }
+    return false;
+}
+
+// web loaded | web save TEXT | web key tab|VK: the web editor's page
+// finishes loading; the page calls CallSaveFile with the rest of the line
+// ("\n" stands for a line break); the user presses a key in the page (the
+// key goes to the web editor's form through the UI thread's message loop).
+bool web(Context&, const Arguments& a) {
+    web::View* view = web::liveWebView();
+    if (!view || a.words.empty()) return false;
+    const std::string& action = a.words[0];
+    if (action == "loaded" && a.words.size() == 1) {
+        web::finishLoading(view->handle);
+        return true;
+    }
+    if (action == "save" && a.words.size() >= 2) {
+        std::string line = textAfterWords(a.rest, 1), text;
+        for (size_t i = 0; i < line.size(); ++i) {
+            bool lineBreak = line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n';
+            text += lineBreak ? '\n' : line[i];
+            i += lineBreak;
+        }
+        return web::callBoundFunction("CallSaveFile", {gbkToUtf16(utf8ToGbk(text))}, nullptr);
+    }
+    if (action == "key" && a.words.size() == 2) {
+        WPARAM key = a.words[1] == "tab" ? VK_TAB : WPARAM(std::strtoul(a.words[1].c_str(), nullptr, 0));
+        if (!key || !PostMessageA(view->window, WM_KEYDOWN, key, 1)) return false;
+        pumpMessages(50);
         return true;
     }
     return false;
@@ -834,7 +872,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack}, {"library", library},
-        {"components", components}, {"open-file", openFile},
+        {"components", components}, {"open-file", openFile}, {"web", web},
     };
     return table;
 }

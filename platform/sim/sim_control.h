@@ -28,6 +28,10 @@ SIMAPI void clearJournal();
 // Threads started with CreateThread that have not ended yet.
 SIMAPI int runningThreadCount();
 
+// The disk takes only `bytes` more bytes of WriteFile (a write past them
+// writes what fits and fails with ERROR_DISK_FULL); -1 lifts the limit.
+SIMAPI void limitFileWrites(long long bytes);
+
 // The button the user presses in message boxes (IDOK at first).
 SIMAPI void answerMessageBoxes(int button);
 SIMAPI void clearShellRecords();

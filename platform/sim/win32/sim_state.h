@@ -173,6 +173,9 @@ LRESULT sendInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Serves the sent messages waiting for the calling thread; lock held on entry
 // and exit, released around each call.
 void serveSentMessages(std::unique_lock<std::mutex>& held, ThreadQueue& queue);
+// Hands a message taken from the calling thread's queue to its WH_GETMESSAGE
+// hooks; lock not held.
+void runMessageHooks(MSG* message, bool removed);
 // Marks the calling thread's queue dead and fails the sends waiting on it.
 void retireCurrentQueue();
 

@@ -577,6 +577,16 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     return TRUE;
 }
 
+SIMAPI BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
+    std::lock_guard<std::mutex> held(state().lock);
+    Window* w = liveWindow(window);
+    if (!w || !point) return FALSE;
+    POINT origin = screenOrigin(w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
 namespace {
 POINT cursor{};  // on the screen; guarded by the state's lock
 }  // namespace

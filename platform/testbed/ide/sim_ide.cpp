@@ -8,6 +8,7 @@
 #include "host/library_descriptor.h"
 #include "testbed_control.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -109,6 +110,7 @@ SimIde::~SimIde() {
     if (xc::toolkit().initialised) XExitXCGUI();
     unloadPlugin();
     clearRecords();
+    web::resetWebEngine();
     if (current == this) current = nullptr;
     DeleteCriticalSection(&hostCallsLock_);
 }

@@ -11,6 +11,7 @@
 #include "sim_ide.h"
 #include "toolkit/background_info.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -780,6 +781,41 @@ void filesPart(Snapshot& root) {
                                        : "missing"));
 }
 
+// The web editor: its form's place, the page the view loaded, the height
+// the page's editor was last given, the script functions bound, the input
+// the view received and the text the page last handed over.
+void webEditorPart(Snapshot& root) {
+    web::View* view = web::liveWebView();
+    if (!view) return;
+    Snapshot& part = root.object("web editor");
+    part.add("form", windowPlace(view->window) + " \"" + windowText(view->window) + "\"");
+    part.add("view size", std::to_string(view->width) + " x " + std::to_string(view->height));
+    for (const WString& file : view->loadedFiles) part.add("page", utf8(file) + (view->pageFound ? "" : " (missing)"));
+    part.add("editor height", (long long)view->editorHeight);
+    Snapshot& bound = part.list("bound functions");
+    for (auto& [name, function] : web::webEngine().bound)
+        bound.add("", name + " (" + std::to_string(function.argumentCount) + ")");
+    Snapshot& input = part.list("input");
+    for (const std::string& what : view->input) input.add("", what);
+    if (!view->text.empty()) part.add("page text", utf8(view->text));
+    // What the page saved: the files named by the tab labels' tooltips.
+    auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
+    for (HELE handle : tab ? tab->labels() : std::vector<HELE>{}) {
+        const WString& tooltip = xc::elementOf(handle)->tooltip;
+        HANDLE file = tooltip.empty() ? INVALID_HANDLE_VALUE
+                                      : CreateFileA(utf16ToGbk(tooltip).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        std::string bytes(GetFileSize(file, nullptr), '\0');
+        DWORD read = 0;
+        if (!bytes.empty()) ReadFile(file, &bytes[0], DWORD(bytes.size()), &read, nullptr);
+        CloseHandle(file);
+        bool bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+        part.add("saved file " + utf8(tooltip),
+                 std::to_string(bytes.size()) + " bytes" + (bom ? " with a byte-order mark" : "") + ": " + bytes);
+    }
+}
+
 // The host's linker setting file: the entry the host links with, and the one
 // a picked linker is written to.
 void linkerSettingPart(Snapshot& root) {
@@ -986,6 +1022,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     libraryPanePart(root);
     componentBoxPart(root);
     debuggingPart(root, ide);
+    webEditorPart(root);
     filesPart(root);
     linkerSettingPart(root);
     shellPart(root);

@@ -15,6 +15,7 @@
 #include "testbed_control.h"
 #include "toolkit/background_info.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -26,6 +27,11 @@ namespace {
 constexpr COLORREF hostWindowFill = RGB(0x1E, 0x1E, 0x1E);
 constexpr COLORREF hostWindowOutline = RGB(0x3F, 0x3F, 0x46);
 constexpr COLORREF hostWindowTitle = RGB(0x99, 0x99, 0x99);
+// The web editor page's colours.
+constexpr COLORREF pageBackground = RGB(0x28, 0x2C, 0x34);
+constexpr COLORREF pageGutterText = RGB(0x63, 0x6D, 0x83);
+constexpr COLORREF pageText = RGB(0xAB, 0xB2, 0xBF);
+constexpr COLORREF pageCurrentLine = RGB(0x2C, 0x31, 0x3C);
 // Scroll bar thumbs and list selections, which no theme file gives.
 constexpr COLORREF thumbColour = RGB(0x68, 0x68, 0x68);
 constexpr COLORREF selectedRowColour = RGB(0x09, 0x47, 0x71);
@@ -179,6 +185,8 @@ public:
         GetWindowRect(hwnd, &r);
         if (WindowObject* w = windowOfNative(hwnd)) {
             toolkitWindow(*w, r);
+        } else if (const web::View* page = pageShownIn(hwnd)) {
+            editorPage(*page, r);
         } else {
             hostWindow(hwnd, r);
         }
@@ -761,6 +769,36 @@ private:
                      textColourOf(look ? *look : l), (look ? *look : l).textAlpha, Align::Left, true);
                 left += l.columns[c].width;
             }
+        }
+    }
+
+    // The web view embedded in a window, if any.
+    static const web::View* pageShownIn(HWND hwnd) {
+        for (auto& view : web::webEngine().views)
+            if (!view->destroyed && view->window == hwnd) return view.get();
+        return nullptr;
+    }
+
+    // A web view of the editor page as the page shows itself: its text in
+    // numbered lines on the page's dark background, within the editor's
+    // height once the plug-in has set it.
+    void editorPage(const web::View& page, const RECT& screen) {
+        fill(screen, pageBackground);
+        RECT editor = screen;
+        if (page.editorHeight > 0) editor.bottom = std::min(screen.bottom, screen.top + page.editorHeight);
+        constexpr int lineHeight = 19, gutter = 44;
+        std::string content = utf8(page.text);
+        for (size_t tab; (tab = content.find('\t')) != std::string::npos;) content.replace(tab, 1, "    ");
+        std::vector<std::string> lines = linesOf(content);
+        if (lines.empty()) lines.emplace_back();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int top = editor.top + 4 + int(i) * lineHeight;
+            if (top + lineHeight > editor.bottom) break;
+            if (i == 0) fill({editor.left + gutter, top, editor.right, top + lineHeight}, pageCurrentLine);
+            text(std::to_string(i + 1), {editor.left, top, editor.left + gutter - 10, top + lineHeight}, pageGutterText,
+                 255, Align::Right, true);
+            text(lines[i], {editor.left + gutter + 6, top, editor.right - 4, top + lineHeight}, pageText, 255,
+                 Align::Left, true);
         }
     }
 
