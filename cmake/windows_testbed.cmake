@@ -28,7 +28,7 @@ set_target_properties(XCGUI PROPERTIES PREFIX "" OUTPUT_NAME XCGUI
 file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp apps/tarvolin-sim/*.cpp)
 file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
 add_executable(tarvolin-sim ${IDE_SOURCES} ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi)
+target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi ole32 oleaut32 oleacc uuid)
 target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 

@@ -868,7 +868,9 @@ std::string picturePanelState(HWND host, const xc::WindowObject& panel) {
     return state;
 }
 
-// The host's start page: whether its browser is made, and the scripts run in it.
+// The host's start page: whether its browser is made, and the scripts run in
+// it. Not the thread that ran them: under Windows a call from another thread
+// reaches the document on the thread that made it.
 void startPagePart(Snapshot& root, const SimIde& ide) {
     if (!ide.startPageShellEmbedding()) return;
     Snapshot& part = root.object("start page");
@@ -877,7 +879,6 @@ void startPagePart(Snapshot& root, const SimIde& ide) {
     for (const SimIde::StartPageScript& script : ide.startPageScripts()) {
         Snapshot& run = scripts.object("");
         run.add("language", script.language);
-        run.add("thread", std::string(script.thread == ide.uiThread() ? "the IDE's UI thread" : "a thread of its own"));
         Snapshot& statements = run.list("statements, one per line");
         std::string code = gbkToUtf8(script.codeGbk);
         size_t start = 0;
