@@ -2,6 +2,8 @@
 // and variants (ole32, oleaut32), and objects handed out as message results
 // (oleacc). All simulated threads share one address space and no apartments
 // are kept apart: an object handed to another thread is the object itself.
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 
