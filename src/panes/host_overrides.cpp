@@ -54,7 +54,7 @@ HWND WINAPI hookedCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
     std::string cls = classText(className);
     if (cls == "MyHyperLinker") {
         HWND made = create();
-        if (made && reinterpret_cast<UINT_PTR>(windowName) >= 0x10000 && std::strcmp(windowName, "清空") == 0)
+        if (made && windowName && std::strcmp(windowName, "清空") == 0)
             startStartPageFinder(made);
         return made;
     }
