@@ -37,7 +37,7 @@ file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp)
 file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
 add_executable(tarvolin-sim ${IDE_SOURCES} apps/tarvolin-sim/main.cpp apps/tarvolin-sim/scenario.cpp
   ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI node shlwapi)
+target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI node shlwapi ole32 oleaut32 oleacc uuid)
 target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 
@@ -101,7 +101,7 @@ target_include_directories(wine_benchmark PUBLIC ${BENCHMARK_DIR}/include)
 target_link_libraries(wine_benchmark PUBLIC shlwapi)
 add_executable(tarvolin-bench bench/project_tree_bench.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES}
   platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI node wine_benchmark)
+target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI node wine_benchmark ole32 oleaut32 oleacc uuid)
 target_include_directories(tarvolin-bench PRIVATE platform/testbed/ide src)
 target_compile_definitions(tarvolin-bench PRIVATE TRV_IDE_DIR="${CMAKE_BINARY_DIR}/ide")
 set_target_properties(tarvolin-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})

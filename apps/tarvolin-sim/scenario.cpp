@@ -452,6 +452,24 @@ bool hostComponents(Context& c, const Arguments& a) {
            c.ide.destroyComponentButton(size_t(index));
 }
 
+// host start-page open LOAD-MS [no-browser] [LINK ...] | browser: the host
+// opens its start page (hyperlinks 新建 打开... 最近 清空 unless named), with
+// or without its browser yet, or makes the browser of the open one.
+bool hostStartPage(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;
+    if (w.size() == 2 && w[1] == "browser") return c.ide.makeStartPageBrowser();
+    long long loadMs;
+    if (w.size() < 3 || w[1] != "open" || !number(w[2], loadMs) || loadMs < 0 || loadMs > INT_MAX) return false;
+    size_t next = 3;
+    bool withBrowser = !(w.size() > next && w[next] == "no-browser");
+    if (!withBrowser) ++next;
+    std::vector<std::string> links;
+    for (; next < w.size(); ++next) links.push_back(utf8ToGbk(w[next]));
+    if (links.empty())
+        for (const char* link : {"新建", "打开...", "最近", "清空"}) links.push_back(link);
+    return c.ide.openStartPage(int(loadMs), withBrowser, links) != nullptr;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "break") return hostBreak(c, a);
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
@@ -467,7 +485,7 @@ bool host(Context& c, const Arguments& a) {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
         {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent},
-        {"library", hostLibrary}, {"components", hostComponents}};
+        {"library", hostLibrary}, {"components", hostComponents}, {"start-page", hostStartPage}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;

@@ -25,6 +25,9 @@ struct JournalRecord {
 SIMAPI std::vector<JournalRecord> journalRecords();
 SIMAPI void clearJournal();
 
+// The screen's size in pixels (GetSystemMetrics); 1920 × 1080 at first.
+SIMAPI void setScreenSize(int width, int height);
+
 // Threads started with CreateThread that have not ended yet.
 SIMAPI int runningThreadCount();
 

@@ -497,6 +497,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define ERROR_DIRECTORY 267
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_TIMEOUT 1460
 #define ERROR_TLW_WITH_WSCHILD 1406
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
@@ -740,6 +741,16 @@ SIMAPI BOOL WINAPI IsChild(HWND parent, HWND window);
 SIMAPI LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#define SMTO_NORMAL 0x0
+#define SMTO_BLOCK 0x1
+#define SMTO_ABORTIFHUNG 0x2
+// A send that gives up once `timeout` ms pass before the owner takes the
+// message (0, ERROR_TIMEOUT); its result goes to `result`.
+SIMAPI LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                                          UINT timeout, DWORD_PTR* result);
+// A message number of 0xC000 to 0xFFFF for the name (compared without case),
+// the same for every caller.
+SIMAPI UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 SIMAPI BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI void WINAPI PostQuitMessage(int exitCode);

@@ -178,6 +178,60 @@ SIM_HOOKABLE(REALIGNING, LRESULT, SendMessageA)(HWND window, UINT message, WPARA
     return sendInternal(window, message, wParam, lParam);
 }
 
+// Hung owners are not told apart: every owner that does not take the message
+// in time times out.
+SIMAPI LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                                          UINT timeout, DWORD_PTR* result) {
+    if (flags & ~UINT(SMTO_ABORTIFHUNG | SMTO_BLOCK)) notSimulated("SendMessageTimeoutA with these flags");
+    std::unique_lock<std::mutex> held(state().lock);
+    Window* w = findWindow(window);
+    if (!w) {
+        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    ThreadQueue& own = currentQueue();
+    LRESULT answer;
+    if (w->threadId == own.threadId) {
+        WNDPROC procedure = w->procedure;
+        held.unlock();
+        answer = procedure(window, message, wParam, lParam);
+    } else {
+        auto owner = state().queues.find(w->threadId);
+        if (owner == state().queues.end() || !owner->second->alive) return 0;
+        SentMessage m{window, message, wParam, lParam};
+        std::deque<SentMessage*>& queue = owner->second->sent;
+        queue.push_back(&m);
+        state().changed.notify_all();
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
+        while (!m.done) {
+            if (!(flags & SMTO_BLOCK)) serveSentMessages(held, own);
+            if (m.done) break;
+            auto waiting = std::find(queue.begin(), queue.end(), &m);
+            if (Clock::now() >= deadline && waiting != queue.end()) {
+                queue.erase(waiting);  // not taken yet: it never will be
+                setLastError(ERROR_TIMEOUT);
+                return 0;
+            }
+            // Once taken, the owner's answer is waited for.
+            waitChanged(held, waiting != queue.end() ? deadline : Clock::time_point::max());
+        }
+        answer = m.result;
+    }
+    if (result) *result = DWORD_PTR(answer);
+    return 1;
+}
+
+SIMAPI UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+    if (!name || !*name) {
+        setLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static std::map<std::string, UINT> registered;
+    std::lock_guard<std::mutex> held(state().lock);
+    auto [at, added] = registered.try_emplace(lowerCase(name), UINT(0xC000 + registered.size()));
+    return at->second;
+}
+
 SIMAPI BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> held(state().lock);
     DWORD threadId;

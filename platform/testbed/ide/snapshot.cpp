@@ -879,7 +879,53 @@ std::string rgb(COLORREF colour) {
            std::to_string(GetBValue(colour)) + ")";
 }
 
-// A created window: made or not, shown or hidden, subclassed, a scroll bar's information.
+// A toolkit window covering a host window with a picture: where the host
+// window stands now, and what the toolkit window shows.
+std::string picturePanelState(HWND host, const xc::WindowObject& panel) {
+    RECT at;
+    GetWindowRect(host, &at);
+    int width = at.right - at.left, height = at.bottom - at.top;
+    bool centred = at.left == (GetSystemMetrics(SM_CXSCREEN) - width) / 2 &&
+                   at.top == (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    std::string state = "now " + std::to_string(width) + " x " + std::to_string(height) +
+                        (centred ? " centred on the screen" : " at " + std::to_string(at.left) + "," + std::to_string(at.top));
+    char cls[64] = "";
+    GetClassNameA(panel.hwnd, cls, sizeof cls);
+    state += ", holding the toolkit window \"" + windowText(panel.hwnd) + "\" of class \"" + cls + "\"";
+    for (HELE child : panel.children)
+        if (auto* picture = xc::elementAs<xc::ShapePicture>(child, XC_SHAPE_PICTURE)) {
+            auto* image = dynamic_cast<xc::Image*>(xc::objectOf(picture->image));
+            state += " with a picture shape of " + std::to_string(picture->rect.right - picture->rect.left) + " x " +
+                     std::to_string(picture->rect.bottom - picture->rect.top) + " showing " +
+                     (image ? "an image of " + std::to_string(image->width) + " x " + std::to_string(image->height) +
+                                  (image->file.empty() ? " from memory" : " from a file")
+                            : std::string("no image"));
+        }
+    return state;
+}
+
+// The host's start page: whether its browser is made, and the scripts run in
+// it. Not the thread that ran them: under Windows a call from another thread
+// reaches the document on the thread that made it.
+void startPagePart(Snapshot& root, const SimIde& ide) {
+    if (!ide.startPageShellEmbedding()) return;
+    Snapshot& part = root.object("start page");
+    part.add("browser", std::string(ide.startPageBrowser() ? "made" : "not made"));
+    Snapshot& scripts = part.list("scripts run");
+    for (const SimIde::StartPageScript& script : ide.startPageScripts()) {
+        Snapshot& run = scripts.object("");
+        run.add("language", script.language);
+        Snapshot& statements = run.list("statements, one per line");
+        std::string code = gbkToUtf8(script.codeGbk);
+        size_t start = 0;
+        for (size_t at; (at = code.find("\r\n", start)) != std::string::npos; start = at + 2)
+            statements.add("", code.substr(start, at - start));
+        statements.add("", code.substr(start));
+    }
+}
+
+// A created window: made or not, shown or hidden, subclassed, a scroll bar's
+// information, the picture panel covering it.
 std::string createdWindowState(HWND window) {
     if (!window) return "not made";
     if (window == reinterpret_cast<HWND>(LONG_PTR(-1))) return "not made (-1)";
@@ -892,6 +938,8 @@ std::string createdWindowState(HWND window) {
     if (std::string(cls) == "ScrollBar" && GetScrollInfo(window, SB_CTL, &info))
         state += ", range " + std::to_string(info.nMin) + " to " + std::to_string(info.nMax) + ", page " +
                  std::to_string(info.nPage) + ", position " + std::to_string(info.nPos);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (xc::WindowObject* panel = xc::windowOfNative(child)) state += ", " + picturePanelState(window, *panel);
     if (std::string(cls) == "SysListView32")
         state += ", background " + rgb(COLORREF(SendMessageA(window, LVM_GETBKCOLOR, 0, 0))) + ", text " +
                  rgb(COLORREF(SendMessageA(window, LVM_GETTEXTCOLOR, 0, 0))) + " on " +
@@ -1028,6 +1076,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     shellPart(root);
     traceLogPart(root);
     hostDrawingPart(root, ide);
+    startPagePart(root, ide);
     redirectedFunctionsPart(root);
     hostCallsPart(root, ide);
     return root;

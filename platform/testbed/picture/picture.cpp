@@ -265,6 +265,32 @@ private:
         return images_[file] = surface;
     }
 
+    // An image loaded from a file or, read once, from the bytes it was loaded from.
+    cairo_surface_t* image(const Image& loaded) {
+        if (!loaded.file.empty()) return image(loaded.file);
+        std::string key = "memory " + std::to_string(reinterpret_cast<UINT_PTR>(loaded.handle));
+        if (auto found = images_.find(key); found != images_.end()) return found->second;
+        struct Reading {
+            const std::string& bytes;
+            size_t at;
+        } reading{loaded.data, 0};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* out, unsigned int length) {
+                auto* r = static_cast<Reading*>(closure);
+                if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+                std::copy_n(r->bytes.data() + r->at, length, out);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reading);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            error_ = "an image loaded from memory cannot be read as PNG";
+            return nullptr;
+        }
+        return images_[key] = surface;
+    }
+
     // An image at its own size with its top-left corner at a screen point.
     void imageAt(const std::string& file, LONG left, LONG top) {
         cairo_surface_t* surface = image(file);
@@ -463,6 +489,14 @@ private:
             case XC_MENUBAR_BUTTON: button(static_cast<Button&>(e), screen); break;
             case XC_SHAPE_TEXT:
                 text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
+                break;
+            case XC_SHAPE_PICTURE:
+                // At its own size from the shape's corner, cut at the shape's edges.
+                if (auto* loaded = dynamic_cast<Image*>(objectOf(static_cast<ShapePicture&>(e).image)))
+                    if (cairo_surface_t* surface = image(*loaded)) {
+                        cairo_set_source_surface(cr_, surface, x(screen.left), y(screen.top));
+                        cairo_paint(cr_);
+                    }
                 break;
             case XC_COMBOBOX: {
                 auto& combo = static_cast<ComboBox&>(e);
@@ -828,17 +862,31 @@ private:
     std::string error_;
 };
 
+// A top-level window of the toolkit, or of the host holding one (the
+// picture panel's).
+bool holdsToolkitWindow(HWND hwnd) {
+    if (windowOfNative(hwnd)) return true;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (windowOfNative(child)) return true;
+    return false;
+}
+
 BOOL CALLBACK collectShownToolkitWindow(HWND hwnd, LPARAM list) {
-    if (IsWindowVisible(hwnd) && windowOfNative(hwnd)) reinterpret_cast<std::vector<WindowObject*>*>(list)->push_back(windowOfNative(hwnd));
+    if (IsWindowVisible(hwnd) && holdsToolkitWindow(hwnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
     return TRUE;
 }
 
-// The top-level windows that belong to the toolkit and show, the bottom one first.
-std::vector<WindowObject*> shownToolkitWindows() {
-    std::vector<WindowObject*> windows;
+// The top-level windows that show the toolkit's, the bottom one first.
+std::vector<HWND> shownToolkitWindows() {
+    std::vector<HWND> windows;
     EnumWindows(collectShownToolkitWindow, reinterpret_cast<LPARAM>(&windows));
     std::reverse(windows.begin(), windows.end());
     return windows;
+}
+
+int shadowSizeOf(HWND hwnd) {
+    WindowObject* w = windowOfNative(hwnd);
+    return w ? shadowOf(*w).size : 0;
 }
 
 }  // namespace
@@ -852,7 +900,7 @@ std::uint32_t Picture::at(int screenX, int screenY) const {
 bool drawPicture(Picture& picture, std::string& error) {
     PangoContext* context = textContext(error);
     if (!context) return false;
-    std::vector<WindowObject*> windows = shownToolkitWindows();
+    std::vector<HWND> windows = shownToolkitWindows();
     if (windows.empty()) {
         error = "no toolkit window shows";
         return false;
@@ -860,8 +908,8 @@ bool drawPicture(Picture& picture, std::string& error) {
     RECT bounds{};
     for (size_t i = 0; i < windows.size(); ++i) {
         RECT r;
-        GetWindowRect(windows[i]->hwnd, &r);
-        int margin = shadowOf(*windows[i]).size;
+        GetWindowRect(windows[i], &r);
+        int margin = shadowSizeOf(windows[i]);
         RECT outer{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
         bounds = i == 0 ? outer
                         : RECT{std::min(bounds.left, outer.left), std::min(bounds.top, outer.top),
@@ -873,9 +921,9 @@ bool drawPicture(Picture& picture, std::string& error) {
     bool good;
     {
         Painter painter(cr, context, {bounds.left, bounds.top});
-        good = std::all_of(windows.begin(), windows.end(), [&](WindowObject* w) {
-            painter.shadow(*w);
-            return painter.window(w->hwnd);
+        good = std::all_of(windows.begin(), windows.end(), [&](HWND hwnd) {
+            if (WindowObject* w = windowOfNative(hwnd)) painter.shadow(*w);
+            return painter.window(hwnd);
         });
         if (!good) error = painter.error();
     }

@@ -307,19 +307,40 @@ TOOLKIT_API const char* WINAPI XC_wtoa(const WCHAR* text) {
     return buffer.c_str();
 }
 
-// Loads an image file: PNG, BMP, ICO, GIF or JPEG, told by its first bytes.
+namespace {
+
+// PNG, BMP, ICO, GIF or JPEG, told by the first bytes.
+bool isImage(const std::string& content) {
+    static const std::string signatures[] = {std::string("\x89PNG\r\n\x1a\n", 8), "BM", std::string("\0\0\1\0", 4),
+                                             "GIF8", "\xFF\xD8\xFF"};
+    for (auto& signature : signatures)
+        if (content.compare(0, signature.size(), signature) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 TOOLKIT_API HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
     requireInitialised("XImage_LoadFile");
     std::string content;
-    if (!readFile(fileName, content)) return nullptr;
-    static const std::string signatures[] = {std::string("\x89PNG\r\n\x1a\n", 8), "BM", std::string("\0\0\1\0", 4),
-                                             "GIF8", "\xFF\xD8\xFF"};
-    bool image = false;
-    for (auto& signature : signatures) image = image || content.compare(0, signature.size(), signature) == 0;
-    if (!image) return nullptr;
+    if (!readFile(fileName, content) || !isImage(content)) return nullptr;
     auto object = std::make_unique<Image>();
     object->type = XC_IMAGE;
     object->file = hostPathOf(toGbk(fileName));
+    object->stretch = stretch;
+    readImageSize(content, *object);
+    return addObject(std::move(object));
+}
+
+// An image from the bytes of an image file; the toolkit keeps a copy.
+TOOLKIT_API HIMAGE WINAPI XImage_LoadMemory(const void* data, int length, BOOL stretch) {
+    requireInitialised("XImage_LoadMemory");
+    if (!data || length <= 0) return nullptr;
+    std::string content(static_cast<const char*>(data), size_t(length));
+    if (!isImage(content)) return nullptr;
+    auto object = std::make_unique<Image>();
+    object->type = XC_IMAGE;
+    object->data = content;
     object->stretch = stretch;
     readImageSize(content, *object);
     return addObject(std::move(object));

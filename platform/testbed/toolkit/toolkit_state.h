@@ -40,7 +40,8 @@ struct Font : Object {
 };
 
 struct Image : Object {
-    std::string file;  // host path
+    std::string file;  // host path; empty for an image loaded from memory
+    std::string data;  // the file's bytes, for an image loaded from memory
     bool stretch = false;
     int width = 0, height = 0;  // read from a PNG file's header; 0 for other kinds
 };
@@ -117,6 +118,11 @@ struct Element : Object {
         bool autoShow = false;
         int barSize = 0;  // 0: the toolkit's default
     } scrollView;
+};
+
+// A picture shape: an image drawn over its rectangle.
+struct ShapePicture : Element {
+    HIMAGE image{};
 };
 
 struct Button : Element {
