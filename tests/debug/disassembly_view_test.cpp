@@ -4,7 +4,9 @@
 #include "debug/disassembly_view.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "../../fuzz/disassembly_case.h"
 #include "debug/disassembly_commands.h"
 #include "host/carried_files.h"
 #include "library_command.h"
@@ -84,7 +86,10 @@ TEST_F(DisassemblyViewTest, ListingLinesBecomeRows) {
         {"a line with a fourth part is skipped, and one with two",
          "1 | 2 | OR A|B\r\n3 | 4\r\n5 | 6 | NOP", {{"5", "6", "nop"}}},
         {"a GBK character keeps both its bytes", "1 | 2 | CALL 癆X", {{"1", "2", "call 癆x"}}},
+        {"a byte that begins no GBK character leaves the next letter to be lower-cased", "1 | 2 | \x80X",
+         {{"1", "2", "\x80x"}}},
         {"an empty listing leaves an empty list", "", {}},
+        {"a zero byte ends the listing", std::string("1 | 2 | 3\r\n4 | 5 \0| 6\r\n7 | 8 | 9", 32), {{"1", "2", "3"}}},
     };
     for (const Case& c : cases) {
         showDisassembly(c.listing);
@@ -275,4 +280,28 @@ TEST_F(DisassemblyViewTest, ABlockOfAnotherProcessChangesNothing) {
         VirtualFree(own, 0, MEM_RELEASE);
     });
     EXPECT_EQ(viewRows(), (Rows{{"A", "B", "c"}}));
+}
+
+// The fuzz targets' seeds and the inputs they kept, replayed through the
+// same cases: the list changes exactly for the messages to take, and holds
+// one trimmed, lower-cased row per well-formed line.
+TEST_F(DisassemblyViewTest, KeptFuzzInputsHold) {
+    mapFolder("C:\\x", folder + "/x");
+    ASSERT_TRUE(ide->startDebugging("C:\\x\\a.TMP"));
+    const DWORD debuggee = ide->debugRun().process.dwProcessId;
+    namespace fs = std::filesystem;
+    const fs::path root = TRV_SOURCE_DIR;
+    using Case = bool (*)(std::string_view, HWND, DWORD);
+    const std::pair<const char*, Case> targets[] = {{"disassembly_view", &fuzzcase::runListingCase},
+                                                    {"disassembly_message", &fuzzcase::runMessageCase}};
+    int replayed = 0;
+    for (auto [name, run] : targets)
+        for (const fs::path& kept : {root / "tests" / "data" / "fuzz_regressions" / name, root / "fuzz" / "seeds" / name}) {
+            if (!fs::exists(kept)) continue;
+            for (const auto& file : fs::directory_iterator(kept)) {
+                EXPECT_TRUE(run(readHostFile(file.path().string()), ide->mainWindow(), debuggee)) << file.path();
+                ++replayed;
+            }
+        }
+    EXPECT_GT(replayed, 0);
 }
