@@ -784,7 +784,7 @@ bool components(Context&, const Arguments& a) {
 }
 
 bool frame(Context&, const Arguments& a) {
-    HWND hwnd = FindWindowA("Tarvolin", nullptr);
+    HWND hwnd = pluginFrameWindow();
     HWINDOW window = nullptr;
     for (auto& [handle, object] : xc::toolkit().objects)
         if (auto* w = xc::windowOf(object->handle); w && w->hwnd == hwnd) window = object->handle;

@@ -113,9 +113,7 @@ void toolkitPart(Snapshot& root) {
 std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
 // The top-level toolkit window of class "Tarvolin": the plug-in's frame.
-xc::WindowObject* shellFrame() {
-    return xc::windowOfNative(FindWindowA("Tarvolin", nullptr));
-}
+xc::WindowObject* shellFrame() { return xc::windowOfNative(pluginFrameWindow()); }
 
 std::string borderLook(xc::Element* area) {
     if (!area || area->bkInfo.empty()) return "none";
@@ -985,6 +983,17 @@ void json(const Snapshot& node, std::string& out) {
 }
 
 }  // namespace
+
+HWND pluginFrameWindow() {
+    const DWORD own = GetCurrentProcessId();
+    for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+         frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(frame, &owner);
+        if (owner == own) return frame;
+    }
+    return nullptr;
+}
 
 Snapshot takeSnapshot(const SimIde& ide) {
     Snapshot root;
