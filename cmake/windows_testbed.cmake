@@ -55,6 +55,10 @@ add_executable(trv-notepad WIN32 platform/testbed/windows/standins/notepad.cpp)
 # A program without a console, as the IDE's compiled programs are.
 add_executable(trv-program WIN32 platform/testbed/windows/standins/debugged_program.cpp)
 target_link_libraries(trv-program PRIVATE ntdll)
+target_include_directories(trv-program PRIVATE platform/testbed)
+# Another IDE with the plug-in, in a process of its own (second_ide.h).
+add_executable(trv-second-ide WIN32 platform/testbed/windows/standins/second_ide.cpp)
+target_include_directories(trv-second-ide PRIVATE platform/testbed)
 add_library(trv-library SHARED platform/testbed/windows/standins/library.c)
 add_library(BlackMoon SHARED platform/testbed/windows/standins/blackmoon.c)
 foreach(library trv-library BlackMoon)
@@ -62,12 +66,12 @@ foreach(library trv-library BlackMoon)
 endforeach()
 target_link_libraries(BlackMoon PRIVATE kernel32)
 set_target_properties(BlackMoon PROPERTIES SUFFIX ".fne")
-foreach(standin trv-notepad trv-program trv-library BlackMoon)
+foreach(standin trv-notepad trv-program trv-second-ide trv-library BlackMoon)
   target_link_libraries(${standin} PRIVATE trv_warnings)
   target_link_options(${standin} PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(${standin} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${STANDIN_DIR})
 endforeach()
-add_dependencies(tarvolin-sim trv-notepad trv-program trv-library BlackMoon)
+add_dependencies(tarvolin-sim trv-notepad trv-program trv-second-ide trv-library BlackMoon)
 
 # The plug-in's platform-neutral tests (the hook engine's code for real entry
 # sequences) and the toolkit stand-in's exports, with GoogleTest built from the

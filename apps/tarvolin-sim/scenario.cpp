@@ -151,6 +151,26 @@ bool hostDebug(Context& c, const Arguments& a) {
     return false;
 }
 
+// debuggee disasm od ADDRESS LENGTH | debuggee disasm be SYNTAX ADDRESS LENGTH:
+// the program under debugging calls "TRV_反汇编_OD" or "TRV_反汇编_BE" of the
+// plug-in with those arguments, on its own memory.
+bool debuggee(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;
+    if (w.size() < 2 || w[0] != "disasm" || (w[1] != "od" && w[1] != "be")) return false;
+    const bool olly = w[1] == "od";
+    if (w.size() != (olly ? 4u : 5u)) return false;
+    std::vector<INT> arguments;
+    for (size_t i = 2; i < w.size(); ++i) {
+        long long value;
+        if (!number(w[i], value) || value < -0x80000000LL || value > 0xFFFFFFFFLL) return false;
+        arguments.push_back(INT(DWORD(value)));
+    }
+    const SimIde::DebugRun& run = c.ide.debugRun();
+    if (!run.started || run.ended) return false;
+    return callLibraryCommand(run.process.dwProcessId, runDirectory() + "\\lib\\Tarvolin.fne",
+                              olly ? "TRV_反汇编_OD" : "TRV_反汇编_BE", arguments);
+}
+
 // A colour written R,G,B.
 bool colour(const std::string& word, COLORREF& value) {
     int r, g, b;
@@ -480,6 +500,7 @@ bool host(Context& c, const Arguments& a) {
     }
     if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
     if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
+    if (a.words.size() == 1 && a.words[0] == "second-ide") return openSecondIde() != nullptr;
     if (a.words.size() >= 2 && a.words[0] == "save") return c.ide.saveProject(utf8ToGbk(textAfterWords(a.rest, 1)));
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
@@ -783,7 +804,7 @@ bool components(Context&, const Arguments& a) {
 }
 
 bool frame(Context&, const Arguments& a) {
-    HWND hwnd = FindWindowA("Tarvolin", nullptr);
+    HWND hwnd = pluginFrameWindow();
     HWINDOW window = nullptr;
     for (auto& [handle, object] : xc::toolkit().objects)
         if (auto* w = xc::windowOf(object->handle); w && w->hwnd == hwnd) window = object->handle;
@@ -890,7 +911,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack}, {"library", library},
-        {"components", components}, {"open-file", openFile}, {"web", web},
+        {"components", components}, {"open-file", openFile}, {"web", web}, {"debuggee", debuggee},
     };
     return table;
 }

@@ -552,6 +552,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define PAGE_NOCACHE 0x200
 #define PAGE_WRITECOMBINE 0x400
 #define ERROR_NOACCESS 998
+#define ERROR_PARTIAL_COPY 299
 #define ERROR_INVALID_ADDRESS 487
 #define ERROR_BAD_LENGTH 24
 #define STATUS_SUCCESS ((NTSTATUS)0x00000000L)
@@ -704,6 +705,7 @@ SIMAPI HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD process
 SIMAPI LPVOID WINAPI VirtualAllocEx(HANDLE process, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
 SIMAPI BOOL WINAPI VirtualFreeEx(HANDLE process, LPVOID address, SIZE_T size, DWORD freeType);
 SIMAPI BOOL WINAPI WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T* written);
+SIMAPI BOOL WINAPI ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T* read);
 SIMAPI HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 SIMAPI HLOCAL WINAPI LocalFree(HLOCAL memory);
 SIMAPI SIZE_T WINAPI LocalSize(HLOCAL memory);

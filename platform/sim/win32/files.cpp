@@ -98,7 +98,11 @@ SIMAPI std::string runDirectory() {
     return path;
 }
 
-std::string executablePath() { return runDirectory() + "\\" + files().executableName; }
+// The program a thread of another process runs (processes.cpp); the IDE otherwise.
+std::string executablePath() {
+    if (!processImage.empty()) return processImage;
+    return runDirectory() + "\\" + files().executableName;
+}
 
 SIMAPI std::string hostPathOf(const std::string& windowsPath) {
     auto& fs = files();

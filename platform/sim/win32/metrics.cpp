@@ -38,8 +38,7 @@ SIMAPI int WINAPI GetSystemMetrics(int index) {
 static WindowClass* classOfWindow(HWND window) {
     Window* w = findWindow(window);
     if (!w) return nullptr;
-    auto it = state().classes.find(lowerCase(w->className));
-    return it == state().classes.end() ? nullptr : &it->second;
+    return findClass(w->className, w->processId);
 }
 
 SIMAPI DWORD WINAPI GetClassLongA(HWND window, int index) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <map>
 
+#include "second_ide.h"
 #include "testbed_control.h"
 #include "sim_ide.h"
 #include "toolkit/background_info.h"
@@ -113,9 +114,7 @@ void toolkitPart(Snapshot& root) {
 std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
 // The top-level toolkit window of class "Tarvolin": the plug-in's frame.
-xc::WindowObject* shellFrame() {
-    return xc::windowOfNative(FindWindowA("Tarvolin", nullptr));
-}
+xc::WindowObject* shellFrame() { return xc::windowOfNative(pluginFrameWindow()); }
 
 std::string borderLook(xc::Element* area) {
     if (!area || area->bkInfo.empty()) return "none";
@@ -750,6 +749,11 @@ void debuggingPart(Snapshot& root, const SimIde& ide) {
         if (run.stopped)
             part.add("last stop", "process " + std::to_string(run.stoppedProcessId) + ": " +
                                       callResult(run.stopResult, run.stopError));
+        // The engines the disassembly commands write beside the running program.
+        std::string folder = run.commandLine.substr(0, run.commandLine.rfind('\\') + 1);
+        for (const char* name : {"olly.dll", "BeaEngine.dll"})
+            if (GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                part.add("beside the program", std::string(name));
     }
     if (auto* log = xc::elementOf(xc::elementNamed(ascii("outDbugHelpEdit")))) addLines(root.list("debug log"), utf8(log->text));
 }
@@ -771,6 +775,18 @@ void shellPart(Snapshot& root) {
         shell.add("", call.function + " | " + gbkToUtf8(call.verb) + " | " + gbkToUtf8(call.file) + " | " +
                           gbkToUtf8(call.parameters) + " | " + gbkToUtf8(call.directory) + " | " +
                           std::to_string(call.show));
+}
+
+// The other IDEs (top-level "Tarvolin" windows of other processes) and the
+// listings each took.
+void otherIdesPart(Snapshot& root) {
+    const DWORD own = GetCurrentProcessId();
+    for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+         frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(frame, &owner);
+        if (owner != own) addLines(root.list("other IDE"), gbkToUtf8(secondIdeListings(frame)));
+    }
 }
 
 void filesPart(Snapshot& root) {
@@ -1052,6 +1068,17 @@ void json(const Snapshot& node, std::string& out) {
 
 }  // namespace
 
+HWND pluginFrameWindow() {
+    const DWORD own = GetCurrentProcessId();
+    for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+         frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(frame, &owner);
+        if (owner == own) return frame;
+    }
+    return nullptr;
+}
+
 Snapshot takeSnapshot(const SimIde& ide) {
     Snapshot root;
     hostPart(root, ide);
@@ -1071,6 +1098,7 @@ Snapshot takeSnapshot(const SimIde& ide) {
     componentBoxPart(root);
     debuggingPart(root, ide);
     webEditorPart(root);
+    otherIdesPart(root);
     filesPart(root);
     linkerSettingPart(root);
     shellPart(root);

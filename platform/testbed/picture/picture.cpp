@@ -790,6 +790,7 @@ private:
         };
         RECT head{inner.left, inner.top, inner.right, inner.top + header};
         fill(head, styleOf("window").background.value_or(RGB(0x1E, 0x1E, 0x1E)));
+        for (const std::vector<Drawn>& item : l.headerDrawn) drawnFills(item, head);  // what the header's owner drew
         cells(head.top, head.bottom, [&](size_t c) { return utf8(l.columns[c].text); });
         for (size_t i = 0; i < l.rows.size(); ++i) {
             RECT row{inner.left, head.bottom + LONG(i) * height, inner.right, head.bottom + LONG(i + 1) * height};
