@@ -272,7 +272,9 @@ TEST_F(WebEditorTest, SizePaintAndInputMethodAreBridged) {
     EXPECT_EQ(journalCalls(window, "Imm"),
               (std::vector<std::string>{"ImmSetCandidateWindow", "ImmSetCompositionWindow"}));
     for (auto& r : journalRecords())
-        if (r.call.rfind("Imm", 0) == 0) EXPECT_EQ(r.argument, MAKELONG(12, 58)) << r.call;
+        if (r.call.rfind("Imm", 0) == 0) {
+            EXPECT_EQ(r.argument, MAKELONG(12, 58)) << r.call;
+        }
 }
 
 TEST_F(WebEditorTest, DestroyingTheFormGivesItsProcedureBackBeforeTheViewGoes) {
