@@ -3,6 +3,7 @@
 // it (the interception, the icon rules and the mirror all run).
 #include <benchmark/benchmark.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include "bench_ide.h"

@@ -23,12 +23,21 @@ target_link_options(XCGUI PRIVATE -Wl,--add-stdcall-alias)
 set_target_properties(XCGUI PROPERTIES PREFIX "" OUTPUT_NAME XCGUI
   RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbed-lib)
 
+# The web engine stand-in as node.dll, beside the IDE, where the plug-in
+# finds it by name.
+add_library(node SHARED platform/testbed/web_engine/web_engine.cpp platform/testbed/windows/text_and_files.cpp)
+target_link_libraries(node PRIVATE testbed_options shlwapi)
+target_compile_definitions(node PRIVATE TRV_BUILDING_WEB_ENGINE)
+set_target_properties(node PROPERTIES PREFIX "" OUTPUT_NAME node
+  RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR} ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testbed-lib)
+
 # The simulated IDE: its windows and behaviours, the scenario player and the
 # snapshot, with the Windows means of observing the IDE process.
-file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp apps/tarvolin-sim/*.cpp)
+file(GLOB IDE_SOURCES CONFIGURE_DEPENDS platform/testbed/ide/*.cpp)
 file(GLOB WINDOWS_TESTBED_SOURCES CONFIGURE_DEPENDS platform/testbed/windows/*.cpp)
-add_executable(tarvolin-sim ${IDE_SOURCES} ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
-target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI shlwapi)
+add_executable(tarvolin-sim ${IDE_SOURCES} apps/tarvolin-sim/main.cpp apps/tarvolin-sim/scenario.cpp
+  ${DEMO_SCENARIO_SOURCE} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
+target_link_libraries(tarvolin-sim PRIVATE testbed_options trv_options XCGUI node shlwapi ole32 oleaut32 oleacc uuid)
 target_include_directories(tarvolin-sim PRIVATE platform/testbed/ide src)
 set_target_properties(tarvolin-sim PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 
@@ -46,6 +55,10 @@ add_executable(trv-notepad WIN32 platform/testbed/windows/standins/notepad.cpp)
 # A program without a console, as the IDE's compiled programs are.
 add_executable(trv-program WIN32 platform/testbed/windows/standins/debugged_program.cpp)
 target_link_libraries(trv-program PRIVATE ntdll)
+target_include_directories(trv-program PRIVATE platform/testbed)
+# Another IDE with the plug-in, in a process of its own (second_ide.h).
+add_executable(trv-second-ide WIN32 platform/testbed/windows/standins/second_ide.cpp)
+target_include_directories(trv-second-ide PRIVATE platform/testbed)
 add_library(trv-library SHARED platform/testbed/windows/standins/library.c)
 add_library(BlackMoon SHARED platform/testbed/windows/standins/blackmoon.c)
 foreach(library trv-library BlackMoon)
@@ -53,12 +66,12 @@ foreach(library trv-library BlackMoon)
 endforeach()
 target_link_libraries(BlackMoon PRIVATE kernel32)
 set_target_properties(BlackMoon PROPERTIES SUFFIX ".fne")
-foreach(standin trv-notepad trv-program trv-library BlackMoon)
+foreach(standin trv-notepad trv-program trv-second-ide trv-library BlackMoon)
   target_link_libraries(${standin} PRIVATE trv_warnings)
   target_link_options(${standin} PRIVATE -static -static-libgcc -static-libstdc++)
   set_target_properties(${standin} PROPERTIES PREFIX "" RUNTIME_OUTPUT_DIRECTORY ${STANDIN_DIR})
 endforeach()
-add_dependencies(tarvolin-sim trv-notepad trv-program trv-library BlackMoon)
+add_dependencies(tarvolin-sim trv-notepad trv-program trv-second-ide trv-library BlackMoon)
 
 # The plug-in's platform-neutral tests (the hook engine's code for real entry
 # sequences) and the toolkit stand-in's exports, with GoogleTest built from the
@@ -71,8 +84,29 @@ add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/
   tests/host/hook_engine_system_test.cpp
   tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp
   tests/testbed/disassembly_engines_test.cpp src/debug/disassembly_commands.cpp src/debug/readable_memory.cpp
-  src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE})
+  src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE}
+  tests/web/callback_adapter_test.cpp src/web/callback_adapter.cpp)
 target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
+
+# The benchmarks that weigh the plug-in's mirroring against the real Win32
+# controls it mirrors, with Google Benchmark built from the sources Debian
+# ships (unpacked by scripts/setup). Run under Wine by scripts/wine-bench.
+set(BENCHMARK_DIR ${CMAKE_SOURCE_DIR}/build/third_party/benchmark)
+if(NOT EXISTS ${BENCHMARK_DIR}/src/benchmark.cc)
+  message(FATAL_ERROR "Google Benchmark sources missing in ${BENCHMARK_DIR}: run scripts/setup")
+endif()
+file(GLOB BENCHMARK_SOURCES ${BENCHMARK_DIR}/src/*.cc)
+add_library(wine_benchmark STATIC ${BENCHMARK_SOURCES})
+target_compile_definitions(wine_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX)
+target_include_directories(wine_benchmark PUBLIC ${BENCHMARK_DIR}/include)
+target_link_libraries(wine_benchmark PUBLIC shlwapi)
+add_executable(tarvolin-bench bench/project_tree_bench.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES}
+  platform/testbed/windows/testbed.rc)
+target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI node wine_benchmark ole32 oleaut32 oleacc uuid)
+target_include_directories(tarvolin-bench PRIVATE platform/testbed/ide src)
+target_compile_definitions(tarvolin-bench PRIVATE TRV_IDE_DIR="${CMAKE_BINARY_DIR}/ide")
+set_target_properties(tarvolin-bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
+add_dependencies(tarvolin-bench tarvolin-sim)

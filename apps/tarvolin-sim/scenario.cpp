@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <ostream>
@@ -15,6 +16,7 @@
 #include "sim_ide.h"
 #include "snapshot.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 #if defined(TRV_PICTURE)
 #include "picture.h"
 #endif
@@ -147,6 +149,26 @@ bool hostDebug(Context& c, const Arguments& a) {
         return true;
     }
     return false;
+}
+
+// debuggee disasm od ADDRESS LENGTH | debuggee disasm be SYNTAX ADDRESS LENGTH:
+// the program under debugging calls "TRV_反汇编_OD" or "TRV_反汇编_BE" of the
+// plug-in with those arguments, on its own memory.
+bool debuggee(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;
+    if (w.size() < 2 || w[0] != "disasm" || (w[1] != "od" && w[1] != "be")) return false;
+    const bool olly = w[1] == "od";
+    if (w.size() != (olly ? 4u : 5u)) return false;
+    std::vector<INT> arguments;
+    for (size_t i = 2; i < w.size(); ++i) {
+        long long value;
+        if (!number(w[i], value) || value < -0x80000000LL || value > 0xFFFFFFFFLL) return false;
+        arguments.push_back(INT(DWORD(value)));
+    }
+    const SimIde::DebugRun& run = c.ide.debugRun();
+    if (!run.started || run.ended) return false;
+    return callLibraryCommand(run.process.dwProcessId, runDirectory() + "\\lib\\Tarvolin.fne",
+                              olly ? "TRV_反汇编_OD" : "TRV_反汇编_BE", arguments);
 }
 
 // A colour written R,G,B.
@@ -450,6 +472,24 @@ bool hostComponents(Context& c, const Arguments& a) {
            c.ide.destroyComponentButton(size_t(index));
 }
 
+// host start-page open LOAD-MS [no-browser] [LINK ...] | browser: the host
+// opens its start page (hyperlinks 新建 打开... 最近 清空 unless named), with
+// or without its browser yet, or makes the browser of the open one.
+bool hostStartPage(Context& c, const Arguments& a) {
+    const std::vector<std::string>& w = a.words;
+    if (w.size() == 2 && w[1] == "browser") return c.ide.makeStartPageBrowser();
+    long long loadMs;
+    if (w.size() < 3 || w[1] != "open" || !number(w[2], loadMs) || loadMs < 0 || loadMs > INT_MAX) return false;
+    size_t next = 3;
+    bool withBrowser = !(w.size() > next && w[next] == "no-browser");
+    if (!withBrowser) ++next;
+    std::vector<std::string> links;
+    for (; next < w.size(); ++next) links.push_back(utf8ToGbk(w[next]));
+    if (links.empty())
+        for (const char* link : {"新建", "打开...", "最近", "清空"}) links.push_back(link);
+    return c.ide.openStartPage(int(loadMs), withBrowser, links) != nullptr;
+}
+
 bool host(Context& c, const Arguments& a) {
     if (a.words.size() >= 2 && a.words[0] == "break") return hostBreak(c, a);
     if (a.words.size() >= 2 && a.words[0] == "debug") return hostDebug(c, a);
@@ -460,12 +500,13 @@ bool host(Context& c, const Arguments& a) {
     }
     if (a.words.size() == 2 && a.words[0] == "output-tab") return c.ide.selectOutputTab(utf8ToGbk(a.words[1]));
     if (a.words.size() == 1 && a.words[0] == "completion-popup") return c.ide.openCompletionPopup() != nullptr;
+    if (a.words.size() == 1 && a.words[0] == "second-ide") return openSecondIde() != nullptr;
     if (a.words.size() >= 2 && a.words[0] == "save") return c.ide.saveProject(utf8ToGbk(textAfterWords(a.rest, 1)));
     const std::pair<const char*, Command> actions[] = {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
         {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent},
-        {"library", hostLibrary}, {"components", hostComponents}};
+        {"library", hostLibrary}, {"components", hostComponents}, {"start-page", hostStartPage}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;
@@ -763,11 +804,11 @@ bool components(Context&, const Arguments& a) {
 }
 
 bool frame(Context&, const Arguments& a) {
-    HWND hwnd = FindWindowA("Tarvolin", nullptr);
+    HWND hwnd = pluginFrameWindow();
     HWINDOW window = nullptr;
     for (auto& [handle, object] : xc::toolkit().objects)
         if (auto* w = xc::windowOf(object->handle); w && w->hwnd == hwnd) window = object->handle;
-    if (!window || a.words.size() != 1) return false;
+    if (!window || a.words.empty()) return false;
     if (a.words[0] == "close-box") {
         xc::userCloseWindow(window);
         return true;
@@ -778,6 +819,42 @@ bool frame(Context&, const Arguments& a) {
     }
     if (a.words[0] == "project-button") {
         xc::userClick(xc::elementNamed(ascii("proJectNameBtn")));
+        return true;
+    }
+    if (a.words[0] == "resize" && a.words.size() == 3) {
+        int width = std::atoi(a.words[1].c_str()), height = std::atoi(a.words[2].c_str());
+        RECT place{};
+        GetWindowRect(hwnd, &place);
+        return width > 0 && height > 0 && MoveWindow(hwnd, place.left, place.top, width, height, TRUE);
+    }
+    return false;
+}
+
+// web loaded | web save TEXT | web key tab|VK: the web editor's page
+// finishes loading; the page calls CallSaveFile with the rest of the line
+// ("\n" stands for a line break); the user presses a key in the page (the
+// key goes to the web editor's form through the UI thread's message loop).
+bool web(Context&, const Arguments& a) {
+    web::View* view = web::liveWebView();
+    if (!view || a.words.empty()) return false;
+    const std::string& action = a.words[0];
+    if (action == "loaded" && a.words.size() == 1) {
+        web::finishLoading(view->handle);
+        return true;
+    }
+    if (action == "save" && a.words.size() >= 2) {
+        std::string line = textAfterWords(a.rest, 1), text;
+        for (size_t i = 0; i < line.size(); ++i) {
+            bool lineBreak = line[i] == '\\' && i + 1 < line.size() && line[i + 1] == 'n';
+            text += lineBreak ? '\n' : line[i];
+            i += lineBreak;
+        }
+        return web::callBoundFunction("CallSaveFile", {gbkToUtf16(utf8ToGbk(text))}, nullptr);
+    }
+    if (action == "key" && a.words.size() == 2) {
+        WPARAM key = a.words[1] == "tab" ? VK_TAB : WPARAM(std::strtoul(a.words[1].c_str(), nullptr, 0));
+        if (!key || !PostMessageA(view->window, WM_KEYDOWN, key, 1)) return false;
+        pumpMessages(50);
         return true;
     }
     return false;
@@ -834,7 +911,7 @@ const std::vector<std::pair<std::string, Command>>& commands() {
         {"click", click},       {"hover", hover},     {"linker", linker}, {"pane", pane},
         {"frame", frame}, {"tab", tab}, {"watch", watch}, {"menu", menu}, {"project", project},
         {"picture", picture}, {"scrollbar", scrollbar}, {"combo", combo}, {"stack", stack}, {"library", library},
-        {"components", components}, {"open-file", openFile},
+        {"components", components}, {"open-file", openFile}, {"web", web}, {"debuggee", debuggee},
     };
     return table;
 }

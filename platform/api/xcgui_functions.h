@@ -28,6 +28,7 @@ TRV_XCGUI_FUNCTION(const char*, XC_wtoa, (const WCHAR* text), (text))
 TRV_XCGUI_FUNCTION(HIMAGE, XImage_LoadFile, (const WCHAR* fileName, BOOL stretch), (fileName, stretch))
 TRV_XCGUI_FUNCTION(int, XImage_GetWidth, (HIMAGE image), (image))
 TRV_XCGUI_FUNCTION(int, XImage_GetHeight, (HIMAGE image), (image))
+TRV_XCGUI_FUNCTION(HIMAGE, XImage_LoadMemory, (const void* data, int length, BOOL stretch), (data, length, stretch))
 
 // Drawing, inside drawing events; the brush colour serves shapes and text.
 TRV_XCGUI_FUNCTION(void, XDraw_SetBrushColor, (HDRAW draw, COLORREF colour, BYTE alpha), (draw, colour, alpha))
@@ -145,6 +146,9 @@ TRV_XCGUI_FUNCTION(HXCGUI, XShapeText_Create, (int x, int y, int width, int heig
                    (x, y, width, height, text, parent))
 TRV_XCGUI_FUNCTION(void, XShapeText_SetTextColor, (HXCGUI shape, COLORREF colour, BYTE alpha), (shape, colour, alpha))
 TRV_XCGUI_FUNCTION(void, XShapeText_SetFont, (HXCGUI shape, HFONTX font), (shape, font))
+TRV_XCGUI_FUNCTION(HXCGUI, XShapePic_Create, (int x, int y, int width, int height, HXCGUI parent),
+                   (x, y, width, height, parent))
+TRV_XCGUI_FUNCTION(void, XShapePic_SetImage, (HXCGUI shape, HIMAGE image), (shape, image))
 
 // Buttons, tool bars, tab bars, edits and combo boxes.
 TRV_XCGUI_FUNCTION(HELE, XBtn_Create, (int x, int y, int width, int height, const WCHAR* text, HXCGUI parent),

@@ -25,8 +25,15 @@ struct JournalRecord {
 SIMAPI std::vector<JournalRecord> journalRecords();
 SIMAPI void clearJournal();
 
+// The screen's size in pixels (GetSystemMetrics); 1920 × 1080 at first.
+SIMAPI void setScreenSize(int width, int height);
+
 // Threads started with CreateThread that have not ended yet.
 SIMAPI int runningThreadCount();
+
+// The disk takes only `bytes` more bytes of WriteFile (a write past them
+// writes what fits and fails with ERROR_DISK_FULL); -1 lifts the limit.
+SIMAPI void limitFileWrites(long long bytes);
 
 // The button the user presses in message boxes (IDOK at first).
 SIMAPI void answerMessageBoxes(int button);

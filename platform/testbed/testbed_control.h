@@ -126,6 +126,19 @@ TESTBED_API bool postDebugEvent(const DEBUG_EVENT& event);
 // its word that it is ready was taken (at once when it is not debugged).
 TESTBED_API bool startChildProcess(DWORD parentProcessId);
 
+// Makes the running program call a command of a support library, as a
+// program written in the host language does (library_command.h): from its
+// own process, on its own code at programCodeAddress. Returns once the
+// command's routine returned, the calling thread's messages served
+// meanwhile; false when the program is not running or the command was not
+// called.
+TESTBED_API bool callLibraryCommand(DWORD processId, const std::string& modulePathGbk, const std::string& commandGbk,
+                                    const std::vector<INT>& arguments);
+
+// Another IDE with the plug-in, in a process of its own (second_ide.h); its
+// top-level window. Closed with the IDE's records (clearRecords).
+TESTBED_API HWND openSecondIde();
+
 // Calls of the BlackMoon compile plug-in's compile routine (the code 0x16D0
 // bytes after the handle of "BlackMoon.fne", stdcall): the path text it was
 // given (GBK) and its second argument, in order. `installBlackMoon` puts the

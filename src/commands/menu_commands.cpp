@@ -7,6 +7,7 @@
 #include "host/host_services.h"
 #include "host/shell_handles.h"
 #include "tool_bar.h"
+#include "version.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ int CALLBACK MenuCommands::onMenuSelect(HELE, int number, BOOL*) {
         }
         case 1301:
         case 1302: ShellExecuteA(nullptr, "open", feedbackAddress, "", "", SW_SHOWNORMAL); break;
-        case 1303: ShellAboutA(XWnd_GetHWND(ShellFrame), "Tarvolin", "Tarvolin IDE", nullptr); break;
+        case 1303: ShellAboutA(XWnd_GetHWND(ShellFrame), "Tarvolin", TRV_PRODUCT_NAME " " TRV_VERSION, nullptr); break;
         default: runFrom(hostCommands, number); break;
     }
     return 0;

@@ -34,11 +34,11 @@ std::string trimmedSpaces(const std::string& text) {
 }
 
 // ASCII letters only: a GBK character's two bytes stay as they are (its
-// second byte may look like a letter).
+// second byte may look like a letter). 0x80 and 0xFF begin no character.
 std::string lowerCased(std::string text) {
     for (size_t i = 0; i < text.size(); ++i) {
         auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x81)
+        if (byte >= 0x81 && byte <= 0xFE)
             ++i;
         else if (byte >= 'A' && byte <= 'Z')
             text[i] = char(byte - 'A' + 'a');
@@ -118,7 +118,8 @@ void showDisassembly(const std::string& listing) {
     if (!list) return;
     XList_DeleteItemAll(list);
     XList_RefreshData(list);
-    for (const std::string& line : splitText(listing, "\r\n")) {
+    // The cells are zero-terminated texts: a listing ends at a zero byte.
+    for (const std::string& line : splitText(listing.substr(0, listing.find('\0')), "\r\n")) {
         std::vector<std::string> parts = splitText(line, "|");
         if (parts.size() != 3) continue;
         int row = XList_AddItemText(list, toToolkitText(trimmedSpaces(parts[0])).c_str());

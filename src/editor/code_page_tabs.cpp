@@ -250,13 +250,22 @@ void selectPageLabel(HWND page) {
     XEle_RedrawEle(tab, FALSE);
 }
 
+// Shows the web editor's form above the host's pages, which may have been
+// opened after it: shown beneath them, it would stay covered.
+namespace {
+void showWebEditorForm() {
+    ShowWindow(webEditorForm, SW_SHOW);
+    SetWindowPos(webEditorForm, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+}  // namespace
+
 void markEditorLabels(const std::string& tooltip) {
     HELE tab = codePageTab();
     int count = XTabBar_GetLabelCount(tab);
     for (int i = 0; i < count; ++i) {
         bool marked = fromToolkitText(XEle_GetToolTip(XTabBar_GetLabel(tab, i))) == tooltip && webEditorForm;
         if (marked) {
-            ShowWindow(webEditorForm, SW_SHOW);
+            showWebEditorForm();
             selectLabelAt(tab, i);
         }
         showCloseButton(XTabBar_GetLabelClose(tab, i), marked);
@@ -274,7 +283,7 @@ int CALLBACK onLabelCheck(HELE label, BOOL checked, BOOL*) {
     std::string tooltip = fromToolkitText(XEle_GetToolTip(label));
     if (!tooltip.empty()) {
         if (webEditorForm) {
-            ShowWindow(webEditorForm, SW_SHOW);
+            showWebEditorForm();
             markEditorLabels(tooltip);
         }
         return 0;

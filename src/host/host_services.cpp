@@ -1,9 +1,10 @@
 #include "host_services.h"
 
-HostNotifyFunction hostNotify = nullptr;
+std::atomic<HostNotifyFunction> hostNotify = nullptr;
 
 INT_PTR callHost(INT code, INT_PTR first, INT_PTR second) {
-    return hostNotify ? hostNotify(code, first, second) : 0;
+    HostNotifyFunction notify = hostNotify;
+    return notify ? notify(code, first, second) : 0;
 }
 
 INT_PTR callHostFunction(DWORD code, INT_PTR first, INT_PTR second) {

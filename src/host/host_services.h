@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 // The host's notification function: code, two values, a result.
 typedef INT_PTR(WINAPI* HostNotifyFunction)(INT code, INT_PTR first, INT_PTR second);
 
@@ -18,8 +20,9 @@ enum HostCall : INT {
     HostCall1006 = 1006,
 };
 
-// Kept from notification 1; 0 before it.
-extern HostNotifyFunction hostNotify;
+// Kept from notification 1; 0 before it. Atomic: the host may send
+// notification 1 again while the plug-in's own threads call the host.
+extern std::atomic<HostNotifyFunction> hostNotify;
 
 // Calls the host with (code, first, second); 0 when the host has not given
 // its notification function yet.

@@ -21,6 +21,7 @@
 #include "../panes/stack_frame_view.h"
 #include "../panes/watch_list_view.h"
 #include "../shell/main_frame.h"
+#include "../web/web_editor_window.h"
 #include "carried_files.h"
 #include "hook_engine.h"
 #include "host_functions.h"
@@ -42,6 +43,7 @@ const std::vector<void (*)()> shellBuilders = {
     installHostInterception,
     buildOutputPanes,
     buildLibraryTreeView,
+    buildProjectTreeView,
     buildNavigationBar,
     buildStackFrameView,
     buildWatchListView,
@@ -49,7 +51,6 @@ const std::vector<void (*)()> shellBuilders = {
     buildPropertyPane,
     buildCodeScrollBars,
     buildDisassemblyView,
-    buildProjectTreeView,
     buildComponentBoxView,
 };
 
@@ -171,6 +172,7 @@ void onProcessDetach() {
     delete hostFunctions.host0101;
     hostFunctions = {};
     unregisterPropertyHostForm();
+    releaseWebEditor();
     releaseLibraryDescriptor();
 }
 
@@ -215,6 +217,8 @@ INT_PTR startShell(INT_PTR hostNotifyFunction) {
     SetLayeredWindowAttributes(main, 0, 0, LWA_COLORKEY);  // pure black shows the frame through
     SetParent(main, XWnd_GetHWND(ShellFrame));
     startProjectWatcher();
+    createWebEditor();
+    placeWebEditor(ideWindows->mdiClient());
     return 1;
 }
 

@@ -7,9 +7,10 @@ ToolkitText toToolkitText(const std::string& gbk) {
     // ASCII is the same in both: names, numbers and file names need no conversion.
     if (std::all_of(gbk.begin(), gbk.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
         return ToolkitText(gbk.begin(), gbk.end());
-    int length = XC_AnsiToUnicode(gbk.data(), int(gbk.size()), nullptr, 0);
-    ToolkitText text(size_t(length > 0 ? length : 0), WCHAR(0));
-    if (length > 0) XC_AnsiToUnicode(gbk.data(), int(gbk.size()), text.data(), length);
+    // One conversion: a GBK text never has more UTF-16 units than bytes.
+    ToolkitText text(gbk.size(), WCHAR(0));
+    int length = XC_AnsiToUnicode(gbk.data(), int(gbk.size()), text.data(), int(text.size()));
+    text.resize(size_t(length > 0 ? length : 0));
     return text;
 }
 

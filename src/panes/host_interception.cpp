@@ -28,6 +28,7 @@
 #include "stack_frame_view.h"
 #include "shell/main_frame.h"
 #include "watch_list_view.h"
+#include "web/start_page_restyler.h"
 
 KeyedTable pageProcs;
 KeyedTable componentButtonProcs;
@@ -527,6 +528,7 @@ void takeDisassemblyText(WPARAM block, LPARAM length) {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case startPageMessage: return handleStartPageMessage(reinterpret_cast<HWND>(wParam));
         case disasmTextMessage: takeDisassemblyText(wParam, lParam); return 0;
         case WM_SYSKEYDOWN: traceLine("WM_SYSKEYDOWN"); break;
         case WM_NOTIFY: {

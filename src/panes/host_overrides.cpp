@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <ole2.h>
 #include <olectl.h>
+#include <xcgui.h>
 
 #include <cstring>
 #include <string>
@@ -13,6 +14,7 @@
 #include "host/hook_engine.h"
 #include "host/ide_window_map.h"
 #include "host_interception.h"
+#include "web/start_page_restyler.h"
 
 namespace {
 
@@ -30,6 +32,11 @@ std::string inCase(std::string text, bool upper) {
     return text;
 }
 
+INT_PTR CALLBACK showPicturePanelOnUi(INT_PTR window) {
+    showPicturePanel(reinterpret_cast<HWND>(window));
+    return 0;
+}
+
 // Gives the window a new procedure and records the one it had.
 void subclass(HWND window, WNDPROC procedure, KeyedTable& previousProcs) {
     LONG_PTR previous = SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
@@ -45,13 +52,23 @@ HWND WINAPI hookedCreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR window
         return real(exStyle, className, windowName, style, x, y, width, height, parent, menu, instance, param);
     };
     std::string cls = classText(className);
-    if (cls == "MyHyperLinker" || cls == "Edit") return create();
+    if (cls == "MyHyperLinker") {
+        HWND made = create();
+        if (made && windowName && std::strcmp(windowName, "清空") == 0)
+            startStartPageFinder(made);
+        return made;
+    }
+    if (cls == "Edit") return create();
     if (inCase(cls, true) == "STATIC") {
         HWND made = create();
         if (made && GetDlgCtrlID(made) == 0xFFFF) ShowWindow(made, SW_HIDE);
         return made;
     }
-    if (width == 400 && height == 280 && cls != "_EL_PicWnd") return create();
+    if (width == 400 && height == 280 && cls != "_EL_PicWnd") {
+        HWND made = create();
+        if (made) XC_CallUiThread(showPicturePanelOnUi, reinterpret_cast<INT_PTR>(made));
+        return made;
+    }
     if (cls == "_EL_PicWnd") return reinterpret_cast<HWND>(LONG_PTR(-1));  // the picture window is not made
     if (cls == "SysListView32") {
         HWND made = create();

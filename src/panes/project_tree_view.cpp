@@ -46,9 +46,20 @@ INT_PTR hostItemOf(int item) {
     return text ? INT_PTR(std::strtoll(fromToolkitText(text).c_str(), nullptr, 10)) : 0;
 }
 
+// The theme images of the icon names below, each looked up once per view:
+// the host inserts its items by the thousand.
+std::vector<std::pair<const char*, HIMAGE>> iconImages;
+
+HIMAGE iconImage(const char* icon) {
+    if (!icon) return nullptr;
+    for (auto& [name, image] : iconImages)
+        if (name == icon) return image;
+    return iconImages.emplace_back(icon, themeImage(icon)).second;
+}
+
 // Appends a view item under `parent` (0: a top item) with its icon, text and host item.
 int addViewItem(int parent, const char* icon, const std::string& text, HTREEITEM host) {
-    int item = XTree_InsertItemImage(viewTree, icon ? themeImage(icon) : nullptr, parent, XC_ID_LAST);
+    int item = XTree_InsertItemImage(viewTree, iconImage(icon), parent, XC_ID_LAST);
     XTree_SetItemText(viewTree, item, textColumn, toToolkitText(text).c_str());
     XTree_SetItemText(viewTree, item, hostColumn, toToolkitText(std::to_string(reinterpret_cast<INT_PTR>(host))).c_str());
     return item;
@@ -466,6 +477,7 @@ void buildProjectTreeView() {
         XEle_RegEventC(viewTree, XE_MENU_SELECT, reinterpret_cast<void*>(&onContextMenuSelect));
         styleScrollView(viewTree);
     }
+    iconImages.clear();
     projectItemMap.create();
 }
 

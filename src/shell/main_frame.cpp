@@ -10,12 +10,15 @@
 #include "data/split_text.h"
 #include "debug/disassembly_view.h"
 #include "debug/trace_log.h"
+#include "editor/code_page_tabs.h"
 #include "host/host_functions.h"
+#include "host/ide_window_map.h"
 #include "host/lifecycle.h"
 #include "host/shell_handles.h"
 #include "host/toolkit_text.h"
 #include "panes/host_text.h"
 #include "theme.h"
+#include "web/web_editor_window.h"
 
 FrameParts frameParts{};
 HELE framePanes[framePaneCount]{};
@@ -173,6 +176,12 @@ void refitCodeView() {
     XEle_GetWndClientRect(frameParts.codeView, &place);
     MoveWindow(hostMainWindow(), place.left, place.top, XEle_GetWidth(frameParts.codeView),
                XEle_GetHeight(frameParts.codeView), TRUE);
+    if (webEditorForm) {
+        RECT client{};
+        GetWindowRect(ideWindows->mdiClient(), &client);
+        MoveWindow(webEditorForm, 0, 0, client.right - client.left, client.bottom - client.top, TRUE);
+        fitEditorHeight();
+    }
 }
 
 void updateProjectName(int closed) {

@@ -177,3 +177,23 @@ TEST_F(PictureTest, ALookThatCannotBeReadFailsThePicture) {
     EXPECT_NE(errors.str().find("item code 7"), std::string::npos) << errors.str();
     EXPECT_FALSE(std::filesystem::exists(path));
 }
+
+// The disassembly list: header items 0 and 1 in the fill the plug-in draws,
+// item 2 as the toolkit leaves it; each cell of a row in the colour its item
+// data gives.
+TEST_F(PictureTest, TheDisassemblyListShowsItsHeaderAndCellFills) {
+    play(reinterpret_cast<const char*>(
+        u8"start\nhost debug start C:\\EIDE\\x\\a.TMP\ndebuggee disasm od 0x2A000000 1\npane tab 反汇编显示\n"));
+    HELE list = xc::elementNamed(u"disassemblyList");
+    ASSERT_NE(list, nullptr);
+    showOnly(list, ide->mainWindow());
+    XEle_RedrawEle(list, TRUE);
+    draw();
+    RECT r = screenRect(list);
+    ASSERT_GT(r.right - r.left, 500);
+    const std::pair<LONG, COLORREF> header[] = {{78, RGB(45, 45, 48)}, {270, RGB(45, 45, 48)}};
+    for (auto [x, colour] : header) EXPECT_EQ(hex(picture.at(r.left + x, r.top + 1)), hex(argbOf(colour))) << x;
+    EXPECT_NE(hex(picture.at(r.left + 480, r.top + 1)), hex(argbOf(RGB(45, 45, 48))));
+    const std::pair<LONG, COLORREF> cells[] = {{78, RGB(45, 45, 48)}, {270, RGB(45, 45, 48)}, {480, RGB(37, 37, 38)}};
+    for (auto [x, colour] : cells) EXPECT_EQ(hex(picture.at(r.left + x, r.top + 20 + 1)), hex(argbOf(colour))) << x;
+}

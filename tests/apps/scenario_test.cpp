@@ -6,6 +6,7 @@
 #include "scenario.h"
 #include "sim_control.h"
 #include "support/run_folder.h"
+#include "version.h"
 
 using namespace trvsim;
 
@@ -337,7 +338,7 @@ TEST_F(ScenarioTest, MenuBarMenusOpenAndTheirEntriesRun) {
     EXPECT_EQ(after.find("open menu"), std::string::npos);
     expectParts(after, {u8text(u8"    - 生成(C), 58 wide, normal look\n    - 工具(T), 58 wide, normal look\n"),
                         "  commands received\n    - 10000, 0\n",
-                        "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE |  | 0\n"});
+                        "shell calls\n  - ShellAboutA |  | Tarvolin | Tarvolin IDE " TRV_VERSION " |  | 0\n"});
     // The project watcher's own "call 1" comes once a second from its thread, wherever the scenario is then.
     std::string calls = after;
     const std::string watcherCall = "  - call 1 (thread 1)\n";

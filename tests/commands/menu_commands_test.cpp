@@ -1,5 +1,6 @@
 #include "commands/menu_commands.h"
 #include "support/shell_test.h"
+#include "version.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +60,10 @@ TEST_F(ShellTest, MenuEntriesReachTheHost) {
     EXPECT_EQ(open.parameters, "");
     EXPECT_EQ(open.directory, "");
     EXPECT_EQ(open.show, SW_SHOWNORMAL);
-    EXPECT_NE(shellCalls().back().file.find("Tarvolin"), std::string::npos);
+    // The about box: the plug-in's name and the project's version.
+    ShellCallRecord about = shellCalls().back();
+    EXPECT_EQ(about.file, "Tarvolin");
+    EXPECT_EQ(about.parameters, "Tarvolin IDE " TRV_VERSION);
 }
 
 TEST_F(ShellTest, CurrentUnitEntryFollowsThePageKind) {

@@ -4,10 +4,14 @@
 #include "debug/disassembly_view.h"
 
 #include <cstring>
+#include <filesystem>
 
+#include "../../fuzz/disassembly_case.h"
 #include "debug/disassembly_commands.h"
 #include "host/carried_files.h"
+#include "library_command.h"
 #include "panes/host_interception.h"
+#include "second_ide.h"
 #include "snapshot.h"
 #include "support/shell_test.h"
 
@@ -82,7 +86,10 @@ TEST_F(DisassemblyViewTest, ListingLinesBecomeRows) {
         {"a line with a fourth part is skipped, and one with two",
          "1 | 2 | OR A|B\r\n3 | 4\r\n5 | 6 | NOP", {{"5", "6", "nop"}}},
         {"a GBK character keeps both its bytes", "1 | 2 | CALL 癆X", {{"1", "2", "call 癆x"}}},
+        {"a byte that begins no GBK character leaves the next letter to be lower-cased", "1 | 2 | \x80X",
+         {{"1", "2", "\x80x"}}},
         {"an empty listing leaves an empty list", "", {}},
+        {"a zero byte ends the listing", std::string("1 | 2 | 3\r\n4 | 5 \0| 6\r\n7 | 8 | 9", 32), {{"1", "2", "3"}}},
     };
     for (const Case& c : cases) {
         showDisassembly(c.listing);
@@ -221,7 +228,80 @@ TEST_F(DisassemblyViewTest, CommandsFillTheView) {
         runInProcess(caller, [&] { c.command(nullptr, INT(c.arguments.size()), slots.data()); });
         EXPECT_EQ(viewRows(), c.rows) << c.name;
     }
-    EXPECT_TRUE(hostFileExists(folder + "/BeaEngine.dll"));
+    EXPECT_TRUE(hostFileExists(folder + "/x/BeaEngine.dll"));  // beside the program
     std::string snapshot = renderText(takeSnapshot(*ide));
     EXPECT_NE(snapshot.find(hex(1) + " | 8B EC | movl %esp, %ebp"), std::string::npos);
+}
+
+// The program under debugging, a process of its own, calls a command through
+// the plug-in's descriptor on its own code: the listing crosses into this
+// IDE and into a second IDE of another process, the engine is written beside
+// the program, and the trace log names each IDE's process.
+TEST_F(DisassemblyViewTest, TheDebuggedProgramReachesEveryIde) {
+    HWND notepad = openNotepad("TrvLog.txt - 记事本");
+    HWND second = openSecondIde();
+    mapFolder("C:\\x", folder + "/x");
+    ASSERT_TRUE(ide->startDebugging("C:\\x\\a.TMP"));
+    const DWORD debuggee = ide->debugRun().process.dwProcessId;
+    const std::string plugin = "C:\\EIDE\\lib\\Tarvolin.fne";
+    ASSERT_TRUE(callLibraryCommand(debuggee, plugin, "TRV_反汇编_BE", {7, INT(programCodeAddress + 8), 1}));
+    const Rows rows = {{"2A000008", "C7 84 24 0 1 0 0 78 56 3", "mov dword [esp + 0x100], 0x12345678"}};
+    EXPECT_EQ(viewRows(), rows);
+    const std::string line = "2A000008 | C7 84 24 0 1 0 0 78 56 3 | mov dword [esp + 0x100], 0x12345678\r";
+    EXPECT_EQ(secondIdeListings(second), "from process " + std::to_string(debuggee) + "\r\n" + line + "\r\n");
+    EXPECT_TRUE(hostFileExists(folder + "/x/BeaEngine.dll"));
+    std::string log(4096, '\0');
+    log.resize(size_t(SendMessageA(GetWindow(notepad, GW_CHILD), WM_GETTEXT, log.size(), LPARAM(log.data()))));
+    EXPECT_NE(log.find(" 进程标识:" + std::to_string(GetCurrentProcessId()) + "\r\n"), std::string::npos) << log;
+    DWORD secondProcess = 0;
+    GetWindowThreadProcessId(second, &secondProcess);
+    EXPECT_NE(log.find(" 进程标识:" + std::to_string(secondProcess) + "\r\n"), std::string::npos) << log;
+    // The walk ends where the program's memory can no longer be read.
+    ASSERT_TRUE(callLibraryCommand(debuggee, plugin, "TRV_反汇编_OD", {INT(programCodeAddress + 0xFFC), 64}));
+    EXPECT_EQ(viewRows(), (Rows{{"2A000FFC", "0000", "add byte ptr [eax],al"},
+                                {"2A000FFE", "0000", "add byte ptr [eax],al"}}));
+    // A program that is not running calls nothing.
+    EXPECT_FALSE(callLibraryCommand(debuggee + 4, plugin, "TRV_反汇编_OD", {INT(programCodeAddress), 1}));
+    closeNotepad(notepad);
+}
+
+// A block in another process's memory is no block of this IDE's, whatever
+// its sender's id says.
+TEST_F(DisassemblyViewTest, ABlockOfAnotherProcessChangesNothing) {
+    showDisassembly("A | B | C");
+    mapFolder("C:\\x", folder + "/x");
+    ASSERT_TRUE(ide->startDebugging("C:\\x\\a.TMP"));
+    const DWORD debuggee = ide->debugRun().process.dwProcessId;
+    const std::string payload = payloadFrom(debuggee, "1 | 2 | NOP");
+    runInProcess(debuggee, [&] {
+        void* own = VirtualAlloc(nullptr, payload.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        std::memcpy(own, payload.data(), payload.size());
+        sendToHost(own, LPARAM(payload.size()));
+        VirtualFree(own, 0, MEM_RELEASE);
+    });
+    EXPECT_EQ(viewRows(), (Rows{{"A", "B", "c"}}));
+}
+
+// The fuzz targets' seeds and the inputs they kept, replayed through the
+// same cases: the list changes exactly for the messages to take, and holds
+// one trimmed, lower-cased row per well-formed line.
+TEST_F(DisassemblyViewTest, KeptFuzzInputsHold) {
+    mapFolder("C:\\x", folder + "/x");
+    ASSERT_TRUE(ide->startDebugging("C:\\x\\a.TMP"));
+    const DWORD debuggee = ide->debugRun().process.dwProcessId;
+    namespace fs = std::filesystem;
+    const fs::path root = TRV_SOURCE_DIR;
+    using Case = bool (*)(std::string_view, HWND, DWORD);
+    const std::pair<const char*, Case> targets[] = {{"disassembly_view", &fuzzcase::runListingCase},
+                                                    {"disassembly_message", &fuzzcase::runMessageCase}};
+    int replayed = 0;
+    for (auto [name, run] : targets)
+        for (const fs::path& kept : {root / "tests" / "data" / "fuzz_regressions" / name, root / "fuzz" / "seeds" / name}) {
+            if (!fs::exists(kept)) continue;
+            for (const auto& file : fs::directory_iterator(kept)) {
+                EXPECT_TRUE(run(readHostFile(file.path().string()), ide->mainWindow(), debuggee)) << file.path();
+                ++replayed;
+            }
+        }
+    EXPECT_GT(replayed, 0);
 }

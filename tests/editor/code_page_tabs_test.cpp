@@ -170,7 +170,7 @@ TEST_F(CodePageTabsTest, TheStartPagesLabelCannotBeClosedAndActivatesNothing) {
     EXPECT_NE(static_cast<xc::Image*>(xc::objectOf(close->disabledIcon))->file.find("FeedbackSmile_16x.png"),
               std::string::npos);
 
-    xc::userClick(labelOf(start));  // no web editor: only the colour changes
+    xc::userClick(labelOf(start));  // the web editor shows: no host page is activated
     EXPECT_EQ(ide->activePage(), page);
     EXPECT_EQ(label->textColour, RGB(255, 255, 255));
     xc::userHover(labelOf(start), true);

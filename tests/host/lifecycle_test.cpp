@@ -1,11 +1,13 @@
 #include "host/lifecycle.h"
 
+#include <map>
 #include <random>
 
 #include "host/carried_files.h"
 #include "sim_control.h"
 #include "support/run_folder.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 using namespace trvsim;
 
@@ -40,6 +42,49 @@ std::string edit(HWND notepad) {
 }  // namespace
 
 using LifecycleTest = IdeTest;
+
+// The builders are seen by the layouts they load (the frame's first); what
+// follows them by the window calls it makes: the host window made layered and
+// put into the frame, the engine started for the web editor and its form put
+// into the MDI client.
+TEST_F(LifecycleTest, StartRunsTheBuildersInTheirOrderThenPlacesTheHostAndTheWebEditor) {
+    const std::map<std::u16string, std::string> builderOfLayout = {
+        {u"ViewMainLayout.xml", "frame"},           {u"OutHelpTipView.xml", "output panes"},
+        {u"OutDbugTipView.xml", "output panes"},    {u"LibsTreeView.xml", "library tree"},
+        {u"ProjectTreeView.xml", "project tree"},   {u"StackFrameView.xml", "call stack"},
+        {u"WatchVariableView.xml", "watch list"},   {u"SearchResultView1.xml", "search results"},
+        {u"SearchResultView2.xml", "search results"}, {u"CtrlProView.xml", "property pane"},
+        {u"DisassemblyView.xml", "disassembly view"}, {u"ControlBoxView.xml", "component box"},
+    };
+    clearJournal();
+    ASSERT_EQ(ide->start(), 1);
+    std::vector<std::string> builders;
+    for (const WString& path : xc::toolkit().layoutsLoaded) {
+        std::u16string file(path.substr(path.find_last_of(u"\\/") + 1));
+        auto it = builderOfLayout.find(file);
+        if (it != builderOfLayout.end() && (builders.empty() || builders.back() != it->second))
+            builders.push_back(it->second);
+    }
+    EXPECT_EQ(builders, (std::vector<std::string>{"frame", "output panes", "library tree", "project tree",
+                                                  "call stack", "watch list", "search results", "property pane",
+                                                  "disassembly view", "component box"}));
+
+    HWND main = ide->mainWindow(), frame = FindWindowA("Tarvolin", nullptr);
+    HWND form = web::liveWebView() ? web::liveWebView()->window : nullptr;
+    ASSERT_NE(form, nullptr);
+    std::vector<std::string> steps;
+    for (auto& r : journalRecords()) {
+        if (r.window == main && r.call == "SetLayeredWindowAttributes") steps.push_back("host layered");
+        if (r.window == main && r.call == "SetParent" && HWND(r.argument) == frame) steps.push_back("host in frame");
+        if (r.call == "SetWindowsHookExW") steps.push_back("engine started");
+        if (r.window == form && r.call == "SetWindowLong GWL_WNDPROC") steps.push_back("view in form");
+        if (r.window == form && r.call == "SetParent" && HWND(r.argument) == ide->mdiClient())
+            steps.push_back("form in MDI client");
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"host layered", "host in frame", "engine started", "view in form",
+                                               "form in MDI client"}));
+    EXPECT_EQ(runningThreadCount(), 1);  // the project watcher
+}
 
 TEST_F(LifecycleTest, StartHidesTheDockBarsTopLeftBottomRight) {
     clearJournal();

@@ -293,17 +293,23 @@ TEST_F(ProjectTreeViewTest, ContextMenuEntriesActOnTheirHostItem) {
         int item = c.item < 0 ? view().top[0] : view().items.at(view().top[0]).children.at(size_t(c.item));
         ASSERT_TRUE(xc::userRightClickTreeItem(view().handle, item));
         size_t calls = ide->hostCalls().size(), commands = ide->commands().size(), keys = ide->projectTreeKeys().size();
-        if (c.key != VK_DELETE)
+        if (c.key != VK_DELETE) {
             ASSERT_NE(SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(c.selected == root ? window : root)), 0);
+        }
         ASSERT_TRUE(xc::userSelectMenuItem(view().handle, c.entry));
         EXPECT_EQ(xc::openMenuOf(view().handle), nullptr);
         EXPECT_EQ(hostFunctionsSince(calls), c.hostFunction ? std::vector<DWORD>{DWORD(c.hostFunction)} : std::vector<DWORD>{});
         ASSERT_EQ(ide->commands().size(), commands + (c.command ? 1 : 0));
-        if (c.command) EXPECT_EQ(ide->commands().back().first, c.command);
+        if (c.command) {
+            EXPECT_EQ(ide->commands().back().first, c.command);
+        }
         ASSERT_EQ(ide->projectTreeKeys().size(), keys + (c.key ? 1 : 0));
-        if (c.key) EXPECT_EQ(ide->projectTreeKeys().back(), c.key);
-        if (c.key != VK_DELETE)
+        if (c.key) {
+            EXPECT_EQ(ide->projectTreeKeys().back(), c.key);
+        }
+        if (c.key != VK_DELETE) {
             EXPECT_EQ(reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)), c.selected);
+        }
     }
     // Delete took the window from the host, and so from the view.
     EXPECT_EQ(viewLines(), (std::vector<std::string>{"解决方案项目结构 proE.png +", "  界面 Folder_new_16x.png"}));

@@ -5,8 +5,10 @@
 
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 
+#include "sim_control.h"
 #include "win32/memory_control.h"
 
 using namespace trvsim;
@@ -212,4 +214,50 @@ TEST(SimMemory, OtherProcessesBlocks) {
     VirtualQuery(block, &info, sizeof info);
     EXPECT_EQ(info.State, DWORD(MEM_FREE));
     EXPECT_TRUE(CloseHandle(process));
+}
+
+// Each process has memory of its own: a block one process commits is no
+// memory to another, which reaches it only through the process's handle,
+// and the block goes only with its own process's handle.
+TEST(SimMemory, EachProcessHasItsOwnBlocks) {
+    const DWORD other = GetCurrentProcessId() + 0x400;
+    char* theirs = nullptr;
+    DWORD ours = GetCurrentProcessId();
+    runInProcess(other, [&] {
+        theirs = static_cast<char*>(VirtualAlloc(nullptr, page, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+        std::memcpy(theirs, "theirs", 7);
+        HANDLE us = OpenProcess(PROCESS_ALL_ACCESS, FALSE, ours);
+        char* block = static_cast<char*>(VirtualAllocEx(us, nullptr, 16, MEM_COMMIT, PAGE_READWRITE));
+        EXPECT_TRUE(IsBadReadPtr(block, 16));  // ours, not theirs
+        EXPECT_FALSE(VirtualFree(block, 0, MEM_RELEASE));
+        EXPECT_TRUE(WriteProcessMemory(us, block, "ours", 5, nullptr));
+        EXPECT_TRUE(VirtualFreeEx(us, block, 0, MEM_RELEASE));
+        CloseHandle(us);
+        // Still running, so that the block can be read from outside.
+        HANDLE self = OpenProcess(PROCESS_ALL_ACCESS, FALSE, other);
+        char read[8] = {};
+        SIZE_T count = 0;
+        EXPECT_TRUE(ReadProcessMemory(self, theirs, read, 7, &count));
+        EXPECT_EQ(std::string(read), "theirs");
+        CloseHandle(self);
+    });
+    ASSERT_NE(theirs, nullptr);
+    MEMORY_BASIC_INFORMATION info{};
+    VirtualQuery(theirs, &info, sizeof info);
+    EXPECT_EQ(info.State, DWORD(MEM_FREE));
+    EXPECT_TRUE(IsBadReadPtr(theirs, 1));
+    DWORD old = 0;
+    EXPECT_FALSE(VirtualProtect(theirs, page, PAGE_READONLY, &old));
+    EXPECT_FALSE(VirtualFree(theirs, 0, MEM_RELEASE));
+    HANDLE self = GetCurrentProcess();
+    char read[8] = {};
+    SIZE_T count = 5;
+    EXPECT_FALSE(ReadProcessMemory(self, theirs, read, 7, &count));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(GetLastError(), DWORD(ERROR_PARTIAL_COPY));
+    EXPECT_FALSE(WriteProcessMemory(self, theirs, "x", 1, nullptr));
+    // Memory that no allocation holds (the program's own data) is every process's.
+    static const char shared[] = "shared";
+    EXPECT_TRUE(ReadProcessMemory(self, shared, read, 7, &count));
+    EXPECT_EQ(std::string(read), "shared");
 }

@@ -220,6 +220,33 @@ TEST(SimWindows, AClassIsUnregisteredOnlyWithoutWindows) {
     UnregisterClassA("SimTestGoing", nullptr);
 }
 
+// A process's window classes are its own: another process registers a class
+// of the same name with its own procedure, and finds the system's classes.
+TEST(SimWindows, EachProcessHasItsOwnClasses) {
+    WNDCLASSA cls{};
+    cls.lpfnWndProc = recordingProcedure;
+    cls.lpszClassName = "SimTestOwn";
+    ASSERT_NE(RegisterClassA(&cls), 0);
+    HWND ours = CreateWindowExA(0, "SimTestOwn", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    trvsim::runInProcess(GetCurrentProcessId() + 0x400, [&] {
+        EXPECT_EQ(CreateWindowExA(0, "SimTestOwn", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
+                  nullptr);
+        EXPECT_FALSE(UnregisterClassA("SimTestOwn", nullptr));
+        WNDCLASSA theirs{};
+        theirs.lpfnWndProc = DefWindowProcA;
+        theirs.lpszClassName = "SimTestOwn";
+        EXPECT_NE(RegisterClassA(&theirs), 0);
+        HWND window = CreateWindowExA(0, "SimTestOwn", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(GetWindowLongPtrA(window, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+        DestroyWindow(window);
+        EXPECT_TRUE(UnregisterClassA("SimTestOwn", nullptr));
+        EXPECT_NE(CreateWindowExA(0, "Edit", "", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr), nullptr);
+    });
+    EXPECT_EQ(GetWindowLongPtrA(ours, GWLP_WNDPROC), reinterpret_cast<LONG_PTR>(&recordingProcedure));
+    DestroyWindow(ours);
+    EXPECT_TRUE(UnregisterClassA("SimTestOwn", nullptr));
+}
+
 TEST(SimWindows, TreeLookupsAndLayeredAttributes) {
     HWND top = makeWindow("顶层");
     HWND first = CreateWindowExA(0, "Edit", "", WS_CHILD, 0, 0, 1, 1, top, reinterpret_cast<HMENU>(7), nullptr, nullptr);

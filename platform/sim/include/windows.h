@@ -498,6 +498,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define ERROR_DIRECTORY 267
 #define ERROR_NO_UNICODE_TRANSLATION 1113
 #define ERROR_INVALID_WINDOW_HANDLE 1400
+#define ERROR_TIMEOUT 1460
 #define ERROR_TLW_WITH_WSCHILD 1406
 #define ERROR_CANNOT_FIND_WND_CLASS 1407
 #define ERROR_CLASS_ALREADY_EXISTS 1410
@@ -552,6 +553,7 @@ static_assert(sizeof(PROCESS_INFORMATION) == 16);
 #define PAGE_NOCACHE 0x200
 #define PAGE_WRITECOMBINE 0x400
 #define ERROR_NOACCESS 998
+#define ERROR_PARTIAL_COPY 299
 #define ERROR_INVALID_ADDRESS 487
 #define ERROR_BAD_LENGTH 24
 #define STATUS_SUCCESS ((NTSTATUS)0x00000000L)
@@ -743,6 +745,7 @@ SIMAPI HANDLE WINAPI OpenProcess(DWORD access, BOOL inheritHandle, DWORD process
 SIMAPI LPVOID WINAPI VirtualAllocEx(HANDLE process, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect);
 SIMAPI BOOL WINAPI VirtualFreeEx(HANDLE process, LPVOID address, SIZE_T size, DWORD freeType);
 SIMAPI BOOL WINAPI WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T* written);
+SIMAPI BOOL WINAPI ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T* read);
 SIMAPI HLOCAL WINAPI LocalAlloc(UINT flags, SIZE_T bytes);
 SIMAPI HLOCAL WINAPI LocalFree(HLOCAL memory);
 SIMAPI SIZE_T WINAPI LocalSize(HLOCAL memory);
@@ -780,6 +783,16 @@ SIMAPI BOOL WINAPI IsChild(HWND parent, HWND window);
 SIMAPI LRESULT WINAPI DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI LRESULT WINAPI CallWindowProcA(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI LRESULT WINAPI SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+#define SMTO_NORMAL 0x0
+#define SMTO_BLOCK 0x1
+#define SMTO_ABORTIFHUNG 0x2
+// A send that gives up once `timeout` ms pass before the owner takes the
+// message (0, ERROR_TIMEOUT); its result goes to `result`.
+SIMAPI LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                                          UINT timeout, DWORD_PTR* result);
+// A message number of 0xC000 to 0xFFFF for the name (compared without case),
+// the same for every caller.
+SIMAPI UINT WINAPI RegisterWindowMessageA(LPCSTR name);
 SIMAPI BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI BOOL WINAPI PostThreadMessageA(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 SIMAPI void WINAPI PostQuitMessage(int exitCode);
@@ -1178,3 +1191,69 @@ typedef const CLSID& REFCLSID;
 inline bool operator==(const GUID& a, const GUID& b) { return std::memcmp(&a, &b, sizeof(GUID)) == 0; }
 inline bool operator!=(const GUID& a, const GUID& b) { return !(a == b); }
 #define STDMETHODCALLTYPE WINAPI
+
+// Hosting a web view: window properties, the wide window calls (the sim
+// keeps one procedure per window and translates no text between the two
+// forms), focus and capture, painting, message hooks and layered updates.
+#define WM_SETCURSOR 0x0020
+#define WM_IME_STARTCOMPOSITION 0x010D
+#define MK_SHIFT 0x0004
+#define MK_CONTROL 0x0008
+SIMAPI BOOL WINAPI SetPropA(HWND window, LPCSTR name, HANDLE value);
+SIMAPI HANDLE WINAPI GetPropA(HWND window, LPCSTR name);
+SIMAPI HANDLE WINAPI RemovePropA(HWND window, LPCSTR name);
+SIMAPI LONG_PTR WINAPI GetWindowLongPtrW(HWND window, int index);
+SIMAPI LONG_PTR WINAPI SetWindowLongPtrW(HWND window, int index, LONG_PTR value);
+SIMAPI LRESULT WINAPI CallWindowProcW(WNDPROC procedure, HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+SIMAPI LRESULT WINAPI DispatchMessageW(const MSG* message);
+SIMAPI BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
+SIMAPI HWND WINAPI GetFocus();
+SIMAPI HWND WINAPI SetFocus(HWND window);
+SIMAPI HWND WINAPI GetCapture();
+SIMAPI HWND WINAPI SetCapture(HWND window);
+SIMAPI BOOL WINAPI ReleaseCapture();
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+    BOOL fRestore;
+    BOOL fIncUpdate;
+    BYTE rgbReserved[32];
+};
+SIMAPI HDC WINAPI BeginPaint(HWND window, PAINTSTRUCT* paint);
+SIMAPI BOOL WINAPI EndPaint(HWND window, const PAINTSTRUCT* paint);
+#define SRCCOPY 0x00CC0020
+#define CAPTUREBLT 0x40000000
+SIMAPI BOOL WINAPI BitBlt(HDC target, int x, int y, int width, int height, HDC source, int sourceX, int sourceY,
+                          DWORD operation);
+SIMAPI HDC WINAPI CreateCompatibleDC(HDC dc);
+SIMAPI HBITMAP WINAPI CreateCompatibleBitmap(HDC dc, int width, int height);
+SIMAPI HGDIOBJ WINAPI SelectObject(HDC dc, HGDIOBJ object);
+SIMAPI BOOL WINAPI DeleteDC(HDC dc);
+
+struct BLENDFUNCTION {
+    BYTE BlendOp;
+    BYTE BlendFlags;
+    BYTE SourceConstantAlpha;
+    BYTE AlphaFormat;
+};
+#define AC_SRC_OVER 0x00
+#define AC_SRC_ALPHA 0x01
+#define ULW_ALPHA 0x00000002
+SIMAPI BOOL WINAPI UpdateLayeredWindow(HWND window, HDC screen, POINT* position, SIZE* size, HDC source,
+                                       POINT* sourcePosition, COLORREF key, BLENDFUNCTION* blend, DWORD flags);
+
+struct HHOOK__;
+typedef struct HHOOK__* HHOOK;
+typedef LRESULT(CALLBACK* HOOKPROC)(int code, WPARAM wParam, LPARAM lParam);
+#define WH_GETMESSAGE 3
+#define HC_ACTION 0
+SIMAPI HHOOK WINAPI SetWindowsHookExW(int type, HOOKPROC procedure, HINSTANCE module, DWORD threadId);
+SIMAPI LRESULT WINAPI CallNextHookEx(HHOOK hook, int code, WPARAM wParam, LPARAM lParam);
+SIMAPI BOOL WINAPI UnhookWindowsHookEx(HHOOK hook);
+
+#define MOVEFILE_REPLACE_EXISTING 0x00000001
+#define MOVEFILE_WRITE_THROUGH 0x00000008
+#define ERROR_DISK_FULL 112
+SIMAPI BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags);

@@ -154,7 +154,9 @@ void registerWindowClass(const char* name, WNDPROC procedure) {
     WNDCLASSA cls{};
     cls.lpfnWndProc = procedure;
     cls.lpszClassName = name;
+    registeringSystemClass = true;
     RegisterClassA(&cls);
+    registeringSystemClass = false;
 }
 
 void registerSystemClasses() {

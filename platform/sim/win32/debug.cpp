@@ -236,16 +236,28 @@ SIMAPI bool postDebugEvent(const DEBUG_EVENT& event) {
     return true;
 }
 
-// Ends every program, as a debugger's end ends what it debugs: their events
-// and handles go, and they are forgotten.
-void endPrograms() {
+std::string runningProgramImage(DWORD processId) {
     std::lock_guard<std::mutex> held(state().lock);
-    for (auto& [id, program] : debugging().programs) {
-        forgetEvents(program);
-        closeEventHandles(program);
+    for (Program* program = runningProgram(processId); program; program = runningProgram(program->record.parentProcessId))
+        if (!program->record.image.empty()) return program->record.image;
+    return {};
+}
+
+// Ends every program, as a debugger's end ends what it debugs: their events,
+// handles and memory go, and they are forgotten.
+void endPrograms() {
+    std::vector<DWORD> ended;
+    {
+        std::lock_guard<std::mutex> held(state().lock);
+        for (auto& [id, program] : debugging().programs) {
+            forgetEvents(program);
+            closeEventHandles(program);
+            ended.push_back(id);
+        }
+        debugging().programs.clear();
+        state().changed.notify_all();
     }
-    debugging().programs.clear();
-    state().changed.notify_all();
+    for (DWORD id : ended) releaseProcessMemory(id);
 }
 
 SIMAPI bool programStarted(const DEBUG_EVENT& event) {

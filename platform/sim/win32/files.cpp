@@ -1,6 +1,7 @@
 // Files: the IDE's run directory is a Windows path standing for a host
 // folder; ANSI paths are GBK with backslashes, compared without case.
 #include <dirent.h>
+#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +27,9 @@ struct FileSystem {
     std::string currentDirectory;  // Windows path
     std::vector<MappedFolder> otherFolders;
 };
+
+// Bytes the disk still takes; -1: no limit. Guarded by the state's lock.
+long long writeRoom = -1;
 
 FileSystem& files() {
     static FileSystem* instance = new FileSystem;
@@ -94,7 +98,11 @@ SIMAPI std::string runDirectory() {
     return path;
 }
 
-std::string executablePath() { return runDirectory() + "\\" + files().executableName; }
+// The program a thread of another process runs (processes.cpp); the IDE otherwise.
+std::string executablePath() {
+    if (!processImage.empty()) return processImage;
+    return runDirectory() + "\\" + files().executableName;
+}
 
 SIMAPI std::string hostPathOf(const std::string& windowsPath) {
     auto& fs = files();
@@ -262,10 +270,46 @@ SIMAPI BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD
         }
         descriptor = f->descriptor;
     }
-    ssize_t n = ::write(descriptor, buffer, toWrite);
+    // A full disk takes what fits and fails the rest.
+    DWORD room = toWrite;
+    {
+        std::lock_guard<std::mutex> held(state().lock);
+        if (writeRoom >= 0 && room > writeRoom) room = DWORD(writeRoom);
+    }
+    ssize_t n = ::write(descriptor, buffer, room);
     if (written) *written = n < 0 ? 0 : DWORD(n);
     if (n < 0) setLastError(errorOfErrno());
-    return n >= 0;
+    if (n < 0) return FALSE;
+    std::lock_guard<std::mutex> held(state().lock);
+    if (writeRoom >= 0) writeRoom -= n;
+    if (DWORD(n) < toWrite) {
+        setLastError(ERROR_DISK_FULL);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+SIMAPI void limitFileWrites(long long bytes) {
+    std::lock_guard<std::mutex> held(state().lock);
+    writeRoom = bytes;
+}
+
+SIMAPI BOOL WINAPI MoveFileExA(LPCSTR from, LPCSTR to, DWORD flags) {
+    std::string source = hostPathOf(from ? from : ""), target = hostPathOf(to ? to : "");
+    struct stat info;
+    if (source.empty() || target.empty()) {
+        setLastError(ERROR_PATH_NOT_FOUND);
+        return FALSE;
+    }
+    if (!(flags & MOVEFILE_REPLACE_EXISTING) && stat(target.c_str(), &info) == 0) {
+        setLastError(ERROR_ALREADY_EXISTS);
+        return FALSE;
+    }
+    if (::rename(source.c_str(), target.c_str()) != 0) {
+        setLastError(errorOfErrno());
+        return FALSE;
+    }
+    return TRUE;
 }
 
 SIMAPI DWORD WINAPI GetFileSize(HANDLE file, LPDWORD high) {

@@ -4,7 +4,10 @@
 // protections, so the sim records the value it set on each page; a page it
 // never set has the protection of its module segment (code is execute-read),
 // or else the one /proc/self/maps shows. Which memory is mapped at all comes
-// from /proc/self/maps.
+// from /proc/self/maps. The simulated processes share one address space, so
+// each allocation belongs to the process that made it (or that VirtualAllocEx
+// named): to the others it is no memory at all, as another process's memory
+// is under Windows. The rest (modules, the heap) is every process's.
 #include <link.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -108,6 +111,7 @@ DWORD protectionOf(int access) {
 struct Allocation {
     SIZE_T length;
     DWORD protect;  // as allocated
+    DWORD owner;    // the process it belongs to
 };
 
 struct MemoryState {
@@ -168,14 +172,48 @@ void forgetProtections(UINT_PTR start, UINT_PTR end) {
     set.erase(set.lower_bound(start), set.lower_bound(end));
 }
 
+// The allocation holding the address; null when none does. Memory lock held.
+const std::pair<const UINT_PTR, Allocation>* allocationHolding(UINT_PTR address) {
+    auto& allocations = memory().allocations;
+    auto it = allocations.upper_bound(address);
+    if (it == allocations.begin() || address >= (--it)->first + it->second.length) return nullptr;
+    return &*it;
+}
+
+// Whether the address lies in an allocation of another process than `processId`.
+bool foreignTo(DWORD processId, UINT_PTR address) {
+    auto* held = allocationHolding(address);
+    return held && held->second.owner != processId;
+}
+
+// Whether every page of [start, start + size) is memory of process
+// `processId` with `access` (PROT_READ or PROT_WRITE). Memory lock not held.
+bool accessible(DWORD processId, UINT_PTR start, SIZE_T size, int access) {
+    std::lock_guard<std::mutex> held(memory().lock);
+    auto mappings = readMappings();
+    for (UINT_PTR page = pageDown(start); page < start + size; page += pageSize()) {
+        const Mapping* m = mappingAt(mappings, page);
+        if (!m || foreignTo(processId, page) || !(accessOf(currentProtection(*m, page)) & access)) return false;
+    }
+    return true;
+}
+
+DWORD currentProcessId() {
+    std::lock_guard<std::mutex> held(state().lock);
+    return currentQueue().processId;
+}
+
 // The protection change behind VirtualProtect and ZwProtectVirtualMemory:
 // every page of [start, end) gets `protect`; `previous` is the first page's.
 NTSTATUS protectPages(UINT_PTR start, UINT_PTR end, DWORD protect, DWORD* previous) {
     int access = accessOf(protect);
     if (access < 0) return STATUS_INVALID_PAGE_PROTECTION;
+    const DWORD own = currentProcessId();
     std::lock_guard<std::mutex> held(memory().lock);
     auto mappings = readMappings();
     if (!allMapped(mappings, start, end)) return STATUS_NOT_COMMITTED;
+    for (UINT_PTR page = start; page < end; page += pageSize())
+        if (foreignTo(own, page)) return STATUS_NOT_COMMITTED;
     int& countdown = memory().failureCountdown;
     if (countdown >= 0 && countdown-- == 0) return STATUS_ACCESS_DENIED;
     DWORD before = currentProtection(*mappingAt(mappings, start), start);
@@ -195,6 +233,20 @@ DWORD win32ErrorOf(NTSTATUS status) {
 }
 
 }  // namespace
+
+void releaseProcessMemory(DWORD processId) {
+    std::lock_guard<std::mutex> held(memory().lock);
+    auto& allocations = memory().allocations;
+    for (auto it = allocations.begin(); it != allocations.end();) {
+        if (it->second.owner != processId) {
+            ++it;
+            continue;
+        }
+        munmap(reinterpret_cast<void*>(it->first), it->second.length);
+        forgetProtections(it->first, it->first + it->second.length);
+        it = allocations.erase(it);
+    }
+}
 
 SIMAPI void failProtectionChange(int succeedFirst) {
     std::lock_guard<std::mutex> held(memory().lock);
@@ -257,7 +309,11 @@ SIMAPI BOOL WINAPI GlobalUnlock(HGLOBAL block) {
     return FALSE;
 }
 
-SIMAPI LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
+namespace trvsim {
+namespace {
+
+// VirtualAlloc for the process `owner`.
+LPVOID allocate(DWORD owner, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
     if (allocationType != (MEM_COMMIT | MEM_RESERVE)) notSimulated("VirtualAlloc other than reserve and commit");
     int access = accessOf(protect);
     if (size == 0 || access < 0) {
@@ -277,17 +333,18 @@ SIMAPI LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationT
     }
     UINT_PTR start = reinterpret_cast<UINT_PTR>(mapped);
     std::lock_guard<std::mutex> held(memory().lock);
-    memory().allocations[start] = {length, protect};
+    memory().allocations[start] = {length, protect, owner};
     recordProtection(start, start + length, protect);
     return mapped;
 }
 
-SIMAPI BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
+// VirtualFree for the process `owner`: only its own allocations.
+BOOL release(DWORD owner, LPVOID address, SIZE_T size, DWORD freeType) {
     if (freeType != MEM_RELEASE) notSimulated("VirtualFree other than release");
     UINT_PTR base = reinterpret_cast<UINT_PTR>(address);
     std::lock_guard<std::mutex> held(memory().lock);
     auto it = memory().allocations.find(base);
-    if (size != 0 || it == memory().allocations.end()) {
+    if (size != 0 || it == memory().allocations.end() || it->second.owner != owner) {
         setLastError(size != 0 ? ERROR_INVALID_PARAMETER : ERROR_INVALID_ADDRESS);
         return FALSE;
     }
@@ -295,6 +352,17 @@ SIMAPI BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
     forgetProtections(base, base + it->second.length);
     memory().allocations.erase(it);
     return TRUE;
+}
+
+}  // namespace
+}  // namespace trvsim
+
+SIMAPI LPVOID WINAPI VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
+    return allocate(currentProcessId(), address, size, allocationType, protect);
+}
+
+SIMAPI BOOL WINAPI VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
+    return release(currentProcessId(), address, size, freeType);
 }
 
 SIMAPI BOOL WINAPI VirtualProtect(LPVOID address, SIZE_T size, DWORD newProtect, PDWORD oldProtect) {
@@ -339,11 +407,19 @@ SIMAPI SIZE_T WINAPI VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION inf
         return 0;
     }
     UINT_PTR page = pageDown(reinterpret_cast<UINT_PTR>(address));
+    const DWORD own = currentProcessId();
     std::lock_guard<std::mutex> held(memory().lock);
     auto mappings = readMappings();
     const Mapping* m = mappingAt(mappings, page);
     *info = {};
     info->BaseAddress = reinterpret_cast<PVOID>(page);
+    if (foreignTo(own, page)) {  // another process's allocation: nothing here
+        auto* other = allocationHolding(page);
+        info->RegionSize = other->first + other->second.length - page;
+        info->State = MEM_FREE;
+        info->Protect = PAGE_NOACCESS;
+        return sizeof(MEMORY_BASIC_INFORMATION);
+    }
     if (!m) {
         UINT_PTR next = std::numeric_limits<UINT_PTR>::max() - pageSize() + 1;
         for (const Mapping& other : mappings)
@@ -355,15 +431,13 @@ SIMAPI SIZE_T WINAPI VirtualQuery(LPCVOID address, PMEMORY_BASIC_INFORMATION inf
     }
     DWORD protect = currentProtection(*m, page);
     UINT_PTR end = page + pageSize();
-    while (end < m->end && currentProtection(*m, end) == protect) end += pageSize();
+    while (end < m->end && currentProtection(*m, end) == protect && !foreignTo(own, end)) end += pageSize();
     UINT_PTR base = m->start;
     DWORD allocationProtect = currentProtection(*m, m->start);
     DWORD type = m->fileBacked ? MEM_IMAGE : MEM_PRIVATE;
-    auto& allocations = memory().allocations;
-    auto it = allocations.upper_bound(page);
-    if (it != allocations.begin() && page < (--it)->first + it->second.length) {
-        base = it->first;
-        allocationProtect = it->second.protect;
+    if (auto* allocation = allocationHolding(page)) {
+        base = allocation->first;
+        allocationProtect = allocation->second.protect;
         type = MEM_PRIVATE;
     }
     info->AllocationBase = reinterpret_cast<PVOID>(base);
@@ -379,13 +453,7 @@ SIMAPI BOOL WINAPI IsBadReadPtr(const void* address, UINT_PTR size) {
     if (size == 0) return FALSE;
     UINT_PTR start = reinterpret_cast<UINT_PTR>(address);
     if (start + size < start) return TRUE;
-    std::lock_guard<std::mutex> held(memory().lock);
-    auto mappings = readMappings();
-    for (UINT_PTR page = pageDown(start); page < start + size; page += pageSize()) {
-        const Mapping* m = mappingAt(mappings, page);
-        if (!m || !(accessOf(currentProtection(*m, page)) & PROT_READ)) return TRUE;
-    }
-    return FALSE;
+    return !accessible(currentProcessId(), start, size, PROT_READ);
 }
 
 // A process can be opened while one of its threads lives. Its handle is a
@@ -406,59 +474,66 @@ SIMAPI HANDLE WINAPI OpenProcess(DWORD, BOOL, DWORD processId) {
 namespace trvsim {
 namespace {
 
-bool isProcess(HANDLE handle) {
-    if (handle == GetCurrentProcess()) return true;
+// The process a handle stands for (GetCurrentProcess's pseudo handle too); 0
+// when it is no process handle.
+DWORD processOf(HANDLE handle) {
+    if (handle == GetCurrentProcess()) return currentProcessId();
     std::lock_guard<std::mutex> held(state().lock);
     auto it = state().kernelObjects.find(reinterpret_cast<UINT_PTR>(handle));
-    return it != state().kernelObjects.end() && it->second->kind == KernelKind::Process &&
-           !static_cast<ProgramObject*>(it->second.get())->thread;
+    if (it == state().kernelObjects.end() || it->second->kind != KernelKind::Process) return 0;
+    auto* process = static_cast<ProgramObject*>(it->second.get());
+    return process->thread ? 0 : process->processId;
+}
+
+// Copies between this process and process `processId`: only when every
+// page of [address, address + size) is its memory with that access;
+// nothing is copied otherwise.
+BOOL copyAcross(HANDLE process, UINT_PTR address, SIZE_T size, int access, void* to, const void* from,
+                SIZE_T* copied) {
+    if (copied) *copied = 0;
+    DWORD processId = processOf(process);
+    if (!processId) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (address + size < address || !accessible(processId, address, size, access)) {
+        setLastError(access == PROT_READ ? ERROR_PARTIAL_COPY : ERROR_NOACCESS);
+        return FALSE;
+    }
+    std::memcpy(to, from, size);
+    if (copied) *copied = size;
+    return TRUE;
 }
 
 }  // namespace
 }  // namespace trvsim
 
 SIMAPI LPVOID WINAPI VirtualAllocEx(HANDLE process, LPVOID address, SIZE_T size, DWORD allocationType, DWORD protect) {
-    if (!isProcess(process)) {
+    DWORD processId = processOf(process);
+    if (!processId) {
         setLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
     // MEM_COMMIT alone at no given address reserves too, as on Windows.
     if (allocationType == MEM_COMMIT && !address) allocationType |= MEM_RESERVE;
-    return VirtualAlloc(address, size, allocationType, protect);
+    return allocate(processId, address, size, allocationType, protect);
 }
 
 SIMAPI BOOL WINAPI VirtualFreeEx(HANDLE process, LPVOID address, SIZE_T size, DWORD freeType) {
-    if (!isProcess(process)) {
+    DWORD processId = processOf(process);
+    if (!processId) {
         setLastError(ERROR_INVALID_HANDLE);
         return FALSE;
     }
-    return VirtualFree(address, size, freeType);
+    return release(processId, address, size, freeType);
 }
 
-// Writes only into committed writable pages: nothing is written otherwise.
+// Writes only into committed writable pages of that process: nothing is written otherwise.
 SIMAPI BOOL WINAPI WriteProcessMemory(HANDLE process, LPVOID address, LPCVOID buffer, SIZE_T size, SIZE_T* written) {
-    if (written) *written = 0;
-    if (!isProcess(process)) {
-        setLastError(ERROR_INVALID_HANDLE);
-        return FALSE;
-    }
-    UINT_PTR start = reinterpret_cast<UINT_PTR>(address);
-    if (start + size < start) {
-        setLastError(ERROR_NOACCESS);
-        return FALSE;
-    }
-    {
-        std::lock_guard<std::mutex> held(memory().lock);
-        auto mappings = readMappings();
-        for (UINT_PTR page = pageDown(start); page < start + size; page += pageSize()) {
-            const Mapping* m = mappingAt(mappings, page);
-            if (!m || !(accessOf(currentProtection(*m, page)) & PROT_WRITE)) {
-                setLastError(ERROR_NOACCESS);
-                return FALSE;
-            }
-        }
-    }
-    std::memcpy(address, buffer, size);
-    if (written) *written = size;
-    return TRUE;
+    return copyAcross(process, reinterpret_cast<UINT_PTR>(address), size, PROT_WRITE, address, buffer, written);
+}
+
+// Reads only from committed readable pages of that process: nothing is read otherwise.
+SIMAPI BOOL WINAPI ReadProcessMemory(HANDLE process, LPCVOID address, LPVOID buffer, SIZE_T size, SIZE_T* read) {
+    return copyAcross(process, reinterpret_cast<UINT_PTR>(address), size, PROT_READ, buffer, address, read);
 }

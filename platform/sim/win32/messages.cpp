@@ -158,13 +158,19 @@ bool hasPaint(const ThreadQueue& queue) { return takePaint(queue, nullptr, nullp
 SIMAPI void pumpMessages(DWORD milliseconds) {
     auto deadline = Clock::now() + std::chrono::milliseconds(milliseconds);
     MSG m;
+    auto serve = [&m] {
+        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&m);
+            DispatchMessageA(&m);
+        }
+    };
     do {
-        while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+        serve();
         std::unique_lock<std::mutex> held(state().lock);
         ThreadQueue& own = currentQueue();
         if (own.sent.empty() && own.posted.empty() && !hasPaint(own)) waitChanged(held, deadline);
     } while (Clock::now() < deadline);
-    while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+    serve();
 }
 
 }  // namespace trvsim
@@ -173,6 +179,60 @@ using namespace trvsim;
 
 SIM_HOOKABLE(REALIGNING, LRESULT, SendMessageA)(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return sendInternal(window, message, wParam, lParam);
+}
+
+// Hung owners are not told apart: every owner that does not take the message
+// in time times out.
+SIMAPI LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
+                                          UINT timeout, DWORD_PTR* result) {
+    if (flags & ~UINT(SMTO_ABORTIFHUNG | SMTO_BLOCK)) notSimulated("SendMessageTimeoutA with these flags");
+    std::unique_lock<std::mutex> held(state().lock);
+    Window* w = findWindow(window);
+    if (!w) {
+        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return 0;
+    }
+    ThreadQueue& own = currentQueue();
+    LRESULT answer;
+    if (w->threadId == own.threadId) {
+        WNDPROC procedure = w->procedure;
+        held.unlock();
+        answer = procedure(window, message, wParam, lParam);
+    } else {
+        auto owner = state().queues.find(w->threadId);
+        if (owner == state().queues.end() || !owner->second->alive) return 0;
+        SentMessage m{window, message, wParam, lParam};
+        std::deque<SentMessage*>& queue = owner->second->sent;
+        queue.push_back(&m);
+        state().changed.notify_all();
+        auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
+        while (!m.done) {
+            if (!(flags & SMTO_BLOCK)) serveSentMessages(held, own);
+            if (m.done) break;
+            auto waiting = std::find(queue.begin(), queue.end(), &m);
+            if (Clock::now() >= deadline && waiting != queue.end()) {
+                queue.erase(waiting);  // not taken yet: it never will be
+                setLastError(ERROR_TIMEOUT);
+                return 0;
+            }
+            // Once taken, the owner's answer is waited for.
+            waitChanged(held, waiting != queue.end() ? deadline : Clock::time_point::max());
+        }
+        answer = m.result;
+    }
+    if (result) *result = DWORD_PTR(answer);
+    return 1;
+}
+
+SIMAPI UINT WINAPI RegisterWindowMessageA(LPCSTR name) {
+    if (!name || !*name) {
+        setLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    static std::map<std::string, UINT> registered;
+    std::lock_guard<std::mutex> held(state().lock);
+    auto [at, added] = registered.try_emplace(lowerCase(name), UINT(0xC000 + registered.size()));
+    return at->second;
 }
 
 SIMAPI BOOL WINAPI PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -216,7 +276,9 @@ SIMAPI void WINAPI PostQuitMessage(int exitCode) {
     state().changed.notify_all();
 }
 
-SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+namespace {
+
+BOOL peekMessage(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
     std::unique_lock<std::mutex> held(state().lock);
     ThreadQueue& own = currentQueue();
     serveSentMessages(held, own);
@@ -229,23 +291,48 @@ SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT las
     return takePaint(own, message, window, first, last, remove & PM_REMOVE);
 }
 
+}  // namespace
+
+// The thread's WH_GETMESSAGE hooks see every message taken from the queue.
+SIMAPI BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT first, UINT last, UINT remove) {
+    BOOL got = peekMessage(message, window, first, last, remove);
+    if (got && message) runMessageHooks(message, remove & PM_REMOVE);
+    return got;
+}
+
 SIMAPI BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT first, UINT last) {
     std::unique_lock<std::mutex> held(state().lock);
     ThreadQueue& own = currentQueue();
     for (;;) {
         serveSentMessages(held, own);
-        if (takePosted(own, message, window, first, last, true)) return message->message != WM_QUIT;
-        if (own.quitPosted) {
+        bool taken = takePosted(own, message, window, first, last, true);
+        if (!taken && own.quitPosted) {
             own.quitPosted = false;
             *message = {nullptr, WM_QUIT, WPARAM(own.quitCode), 0, GetTickCount(), {0, 0}};
             return FALSE;
         }
-        if (takePaint(own, message, window, first, last, true)) return TRUE;
+        if (taken || takePaint(own, message, window, first, last, true)) {
+            held.unlock();
+            runMessageHooks(message, true);
+            return message->message != WM_QUIT;
+        }
         state().changed.wait(held);
     }
 }
 
-SIMAPI BOOL WINAPI TranslateMessage(const MSG*) { return FALSE; }
+// A key that gives a character posts WM_CHAR after its WM_KEYDOWN, as an
+// unshifted US keyboard gives them: letters in lower case, digits, Tab,
+// Enter, Backspace, Escape and the space bar; the sim keeps no Shift or Caps
+// Lock state.
+SIMAPI BOOL WINAPI TranslateMessage(const MSG* message) {
+    if (!message || message->message != WM_KEYDOWN) return FALSE;
+    WPARAM key = message->wParam, character = 0;
+    if (key >= 'A' && key <= 'Z') character = key - 'A' + 'a';
+    if ((key >= '0' && key <= '9') || key == 0x09 || key == 0x0D || key == 0x08 || key == 0x1B || key == 0x20)
+        character = key;
+    if (!character) return FALSE;
+    return PostMessageA(message->hwnd, WM_CHAR, character, message->lParam);
+}
 
 SIMAPI LRESULT WINAPI DispatchMessageA(const MSG* message) {
     if (!message || !message->hwnd) return 0;

@@ -1,5 +1,6 @@
-// System metrics of a 1920 × 1080 screen at 96 dpi, and the window class
-// data shared by every window of a class.
+// System metrics of a screen at 96 dpi (1920 × 1080 unless a test sets
+// another size), and the window class data shared by every window of a class.
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -7,10 +8,25 @@
 
 using namespace trvsim;
 
+namespace trvsim {
+
+namespace {
+
+std::atomic<int> screenWidth{1920}, screenHeight{1080};
+
+}  // namespace
+
+SIMAPI void setScreenSize(int width, int height) {
+    screenWidth = width;
+    screenHeight = height;
+}
+
+}  // namespace trvsim
+
 SIMAPI int WINAPI GetSystemMetrics(int index) {
     switch (index) {
-        case SM_CXSCREEN: return 1920;
-        case SM_CYSCREEN: return 1080;
+        case SM_CXSCREEN: return screenWidth;
+        case SM_CYSCREEN: return screenHeight;
         case SM_CXVSCROLL:
         case SM_CYHSCROLL: return 17;
         case SM_CYCAPTION: return 23;
@@ -22,8 +38,7 @@ SIMAPI int WINAPI GetSystemMetrics(int index) {
 static WindowClass* classOfWindow(HWND window) {
     Window* w = findWindow(window);
     if (!w) return nullptr;
-    auto it = state().classes.find(lowerCase(w->className));
-    return it == state().classes.end() ? nullptr : &it->second;
+    return findClass(w->className, w->processId);
 }
 
 SIMAPI DWORD WINAPI GetClassLongA(HWND window, int index) {

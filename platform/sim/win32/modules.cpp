@@ -57,6 +57,7 @@ const char* const kernel32Exports[] = {
     "WaitForDebugEvent", "DebugActiveProcessStop", "ContinueDebugEvent", "GlobalLock", "GlobalUnlock",
     "GetModuleHandleExA", "FreeLibraryAndExitThread", "InitializeCriticalSection", "EnterCriticalSection",
     "LeaveCriticalSection", "DeleteCriticalSection", "OpenProcess", "VirtualAllocEx", "VirtualFreeEx", "WriteProcessMemory",
+    "ReadProcessMemory",
 };
 
 const char* const user32Exports[] = {

@@ -58,6 +58,7 @@ struct WindowClass {
     WNDPROC procedure{};
     UINT style = 0;
     HINSTANCE instance{};
+    DWORD processId = 0;  // the process that registered it; 0 for the system's classes
 };
 
 struct SentMessage {
@@ -143,7 +144,7 @@ struct State {
 
     std::unordered_map<UINT_PTR, std::unique_ptr<Window>> windows;  // the desktop among them
     HWND foreground{};           // the last window brought to the foreground
-    std::map<std::string, WindowClass> classes;  // key: lower-case name
+    std::map<std::string, WindowClass> classes;  // key: see classKey
     UINT_PTR nextWindowHandle = 0x10010;
 
     std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
@@ -180,6 +181,11 @@ void placeInZOrder(Window& w, HWND insertAfter);
 void moveToParent(Window& w, Window& parent);
 ThreadQueue& currentQueue();  // creates the calling thread's queue on first use
 std::string lowerCase(std::string text);
+// A process's classes are its own, as under Windows; the system's serve every
+// process. The key of a class in State::classes, and the class a process
+// finds by its name (its own first); null when none.
+std::string classKey(const std::string& name, DWORD processId);
+WindowClass* findClass(const std::string& name, DWORD processId);
 
 // Calls a window procedure directly on the calling thread.
 LRESULT callProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -189,8 +195,20 @@ LRESULT sendInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Serves the sent messages waiting for the calling thread; lock held on entry
 // and exit, released around each call.
 void serveSentMessages(std::unique_lock<std::mutex>& held, ThreadQueue& queue);
+// Hands a message taken from the calling thread's queue to its WH_GETMESSAGE
+// hooks; lock not held.
+void runMessageHooks(MSG* message, bool removed);
 // Marks the calling thread's queue dead and fails the sends waiting on it.
 void retireCurrentQueue();
+
+// The Windows path of the program the calling thread's process runs; empty
+// for the IDE's own process.
+extern thread_local std::string processImage;
+// The image of a running program started with CreateProcessA (a child's is
+// its parent's); empty when none runs with that id. Lock not held.
+std::string runningProgramImage(DWORD processId);
+// A process ends: its memory goes.
+void releaseProcessMemory(DWORD processId);
 
 // Adds a kernel object under a new handle; lock held.
 HANDLE addKernelObject(std::shared_ptr<KernelObject> object);
@@ -243,6 +261,8 @@ void setLastError(DWORD error);
 
 // Registers a window class of the system with its procedure.
 void registerWindowClass(const char* name, WNDPROC procedure);
+// Set while registerWindowClass registers: the class serves every process.
+extern thread_local bool registeringSystemClass;
 // Registers the built-in window classes of the system controls.
 void registerSystemClasses();
 void registerEditClass();

@@ -22,10 +22,12 @@ bool writeFile(const std::string& pathGbk, const std::string& content) {
 
 SIMAPI void observeModule(HMODULE) {}
 
-void endPrograms();  // debug.cpp
+void endPrograms();      // debug.cpp
+void closeSecondIdes();  // processes.cpp
 
 SIMAPI void clearRecords() {
     endPrograms();
+    closeSecondIdes();
     clearJournal();
     clearPaintedTexts();
     clearBlackMoonCompiles();

@@ -179,6 +179,21 @@ SIMAPI std::vector<JournalRecord> journalRecords() {
     return state().journal;
 }
 
+thread_local bool registeringSystemClass = false;
+
+std::string classKey(const std::string& name, DWORD processId) {
+    return lowerCase(name) + "@" + std::to_string(processId);
+}
+
+WindowClass* findClass(const std::string& name, DWORD processId) {
+    auto& classes = state().classes;
+    for (DWORD owner : {processId, DWORD(0)}) {
+        auto it = classes.find(classKey(name, owner));
+        if (it != classes.end()) return &it->second;
+    }
+    return nullptr;
+}
+
 SIMAPI void clearJournal() {
     std::lock_guard<std::mutex> held(state().lock);
     state().journal.clear();
@@ -194,30 +209,32 @@ SIMAPI ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
         return 0;
     }
     std::lock_guard<std::mutex> held(state().lock);
-    auto key = lowerCase(windowClass->lpszClassName);
+    DWORD owner = registeringSystemClass ? 0 : currentQueue().processId;
+    auto key = classKey(windowClass->lpszClassName, owner);
     auto& classes = state().classes;
     if (classes.count(key)) {
         setLastError(ERROR_CLASS_ALREADY_EXISTS);
         return 0;
     }
-    classes[key] = {windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->style, windowClass->hInstance};
+    classes[key] = {windowClass->lpszClassName, windowClass->lpfnWndProc, windowClass->style, windowClass->hInstance,
+                    owner};
     return ATOM(0xC000 + classes.size());
 }
 
 SIMAPI BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE) {
     std::lock_guard<std::mutex> held(state().lock);
     auto& s = state();
-    auto cls = className ? s.classes.find(lowerCase(className)) : s.classes.end();
-    if (cls == s.classes.end()) {
+    WindowClass* cls = className ? findClass(className, currentQueue().processId) : nullptr;
+    if (!cls) {
         setLastError(ERROR_CLASS_DOES_NOT_EXIST);
         return FALSE;
     }
     for (auto& [handle, window] : s.windows)
-        if (lowerCase(window->className) == cls->first) {
+        if (findClass(window->className, window->processId) == cls) {
             setLastError(ERROR_CLASS_HAS_WINDOWS);
             return FALSE;
         }
-    s.classes.erase(cls);
+    s.classes.erase(classKey(cls->name, cls->processId));
     return TRUE;
 }
 
@@ -245,8 +262,8 @@ HWND createWindow(Creation c, Describe describe) {
     {
         std::lock_guard<std::mutex> held(state().lock);
         auto& s = state();
-        auto cls = s.classes.find(lowerCase(c.className));
-        if (cls == s.classes.end()) {
+        WindowClass* cls = findClass(c.className, currentQueue().processId);
+        if (!cls) {
             setLastError(ERROR_CANNOT_FIND_WND_CLASS);
             return nullptr;
         }
@@ -266,13 +283,13 @@ HWND createWindow(Creation c, Describe describe) {
         handle = reinterpret_cast<HWND>(s.nextWindowHandle);
         s.nextWindowHandle += 4;
         w->handle = handle;
-        w->className = cls->second.name;
+        w->className = cls->name;
         w->title = c.title;
         // A top-level window clips its siblings; an overlapped one has a caption.
         w->style = c.style;
         if (!child) w->style |= WS_CLIPSIBLINGS | ((c.style & WS_POPUP) ? 0 : WS_CAPTION);
         w->exStyle = withWindowEdge(w->style, c.exStyle);
-        w->procedure = cls->second.procedure;
+        w->procedure = cls->procedure;
         w->instance = c.instance;
         ThreadQueue& queue = currentQueue();
         w->threadId = queue.threadId;
@@ -577,6 +594,16 @@ SIMAPI BOOL WINAPI ClientToScreen(HWND window, LPPOINT point) {
     return TRUE;
 }
 
+SIMAPI BOOL WINAPI ScreenToClient(HWND window, LPPOINT point) {
+    std::lock_guard<std::mutex> held(state().lock);
+    Window* w = liveWindow(window);
+    if (!w || !point) return FALSE;
+    POINT origin = screenOrigin(w);
+    point->x -= origin.x;
+    point->y -= origin.y;
+    return TRUE;
+}
+
 namespace {
 POINT cursor{};  // on the screen; guarded by the state's lock
 }  // namespace
@@ -648,8 +675,8 @@ SIMAPI BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int
             // A resized window is painted again where it grew, or whole when its
             // class redraws on that change; one that only shrinks keeps its picture.
             const int oldWidth = w->rect.right - w->rect.left, oldHeight = w->rect.bottom - w->rect.top;
-            auto cls = state().classes.find(lowerCase(w->className));
-            const UINT classStyle = cls == state().classes.end() ? 0 : cls->second.style;
+            WindowClass* cls = findClass(w->className, w->processId);
+            const UINT classStyle = cls ? cls->style : 0;
             if (width > oldWidth || height > oldHeight || (width != oldWidth && (classStyle & CS_HREDRAW)) ||
                 (height != oldHeight && (classStyle & CS_VREDRAW)))
                 invalidate(*w);

@@ -1,5 +1,7 @@
 #include "sim_ide.h"
 
+#include <ole2.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -8,6 +10,7 @@
 #include "host/library_descriptor.h"
 #include "testbed_control.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -89,6 +92,7 @@ void registerHostWindowClass(const char* name, WNDPROC procedure) {
 
 SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) {
     InitializeCriticalSection(&hostCallsLock_);
+    CoInitialize(nullptr);  // the browser of the start page hands out its document
     mapRunDirectory(windowsFolder, hostFolder, "e.exe");
     observeModule(GetModuleHandleA(nullptr));
     xc::forgetToolkitRecords();
@@ -108,7 +112,10 @@ SimIde::~SimIde() {
     hostClassNames.clear();
     if (xc::toolkit().initialised) XExitXCGUI();
     unloadPlugin();
+    forgetStartPage();
     clearRecords();
+    web::resetWebEngine();
+    CoUninitialize();
     if (current == this) current = nullptr;
     DeleteCriticalSection(&hostCallsLock_);
 }

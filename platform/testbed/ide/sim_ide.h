@@ -211,6 +211,27 @@ public:
     const std::vector<LoadedBitmap>& loadedBitmaps() const { return loadedBitmaps_; }
     const std::vector<CreatedWindow>& createdWindows() const { return createdWindows_; }
 
+    // The host's start page (host_start_page.cpp): a page "起始页" of the MDI
+    // client holding the hyperlinks named (class "MyHyperLinker", made in
+    // order), then the browser control's host window holding "Shell
+    // Embedding"; with `withBrowser` the browser is made at once, else by
+    // makeStartPageBrowser. The browser ("Shell DocObject View" holding
+    // "Internet Explorer_Server") hands out its document for
+    // "WM_HTML_GETOBJECT"; the document's readyState is "complete" once
+    // `loadMs` have passed since the browser was made, "loading" before.
+    HWND openStartPage(int loadMs, bool withBrowser, const std::vector<std::string>& linksGbk);
+    // False when there is no start page or its browser is made already.
+    bool makeStartPageBrowser();
+    HWND startPageShellEmbedding() const;
+    HWND startPageBrowser() const;
+    // The scripts run in the start page's window (execScript), in order.
+    struct StartPageScript {
+        std::string codeGbk, language;
+        DWORD thread;  // that ran it
+    };
+    std::vector<StartPageScript> startPageScripts() const;
+    void forgetStartPage();
+
     // The host's output bar (host_output.cpp), filled as the host fills it,
     // with its own SendMessageA calls to its controls.
     // Output edit 1011: the caret to the end (EM_SETSEL), then EM_REPLACESEL.

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <map>
 
+#include "second_ide.h"
 #include "testbed_control.h"
 #include "sim_ide.h"
 #include "toolkit/background_info.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -112,9 +114,7 @@ void toolkitPart(Snapshot& root) {
 std::string utf8(const WString& text) { return gbkToUtf8(utf16ToGbk(text)); }
 
 // The top-level toolkit window of class "Tarvolin": the plug-in's frame.
-xc::WindowObject* shellFrame() {
-    return xc::windowOfNative(FindWindowA("Tarvolin", nullptr));
-}
+xc::WindowObject* shellFrame() { return xc::windowOfNative(pluginFrameWindow()); }
 
 std::string borderLook(xc::Element* area) {
     if (!area || area->bkInfo.empty()) return "none";
@@ -749,6 +749,11 @@ void debuggingPart(Snapshot& root, const SimIde& ide) {
         if (run.stopped)
             part.add("last stop", "process " + std::to_string(run.stoppedProcessId) + ": " +
                                       callResult(run.stopResult, run.stopError));
+        // The engines the disassembly commands write beside the running program.
+        std::string folder = run.commandLine.substr(0, run.commandLine.rfind('\\') + 1);
+        for (const char* name : {"olly.dll", "BeaEngine.dll"})
+            if (GetFileAttributesA((folder + name).c_str()) != INVALID_FILE_ATTRIBUTES)
+                part.add("beside the program", std::string(name));
     }
     if (auto* log = xc::elementOf(xc::elementNamed(ascii("outDbugHelpEdit")))) addLines(root.list("debug log"), utf8(log->text));
 }
@@ -772,12 +777,59 @@ void shellPart(Snapshot& root) {
                           std::to_string(call.show));
 }
 
+// The other IDEs (top-level "Tarvolin" windows of other processes) and the
+// listings each took.
+void otherIdesPart(Snapshot& root) {
+    const DWORD own = GetCurrentProcessId();
+    for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+         frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(frame, &owner);
+        if (owner != own) addLines(root.list("other IDE"), gbkToUtf8(secondIdeListings(frame)));
+    }
+}
+
 void filesPart(Snapshot& root) {
     Snapshot& part = root.object("files in the run directory");
     for (const char* name : {"XCGUI.dll", "olly.dll", "BeaEngine.dll"})
         part.add(name, std::string(GetFileAttributesA((runDirectory() + "\\" + name).c_str()) != INVALID_FILE_ATTRIBUTES
                                        ? "present"
                                        : "missing"));
+}
+
+// The web editor: its form's place, the page the view loaded, the height
+// the page's editor was last given, the script functions bound, the input
+// the view received and the text the page last handed over.
+void webEditorPart(Snapshot& root) {
+    web::View* view = web::liveWebView();
+    if (!view) return;
+    Snapshot& part = root.object("web editor");
+    part.add("form", windowPlace(view->window) + " \"" + windowText(view->window) + "\"");
+    part.add("view size", std::to_string(view->width) + " x " + std::to_string(view->height));
+    for (const WString& file : view->loadedFiles) part.add("page", utf8(file) + (view->pageFound ? "" : " (missing)"));
+    part.add("editor height", (long long)view->editorHeight);
+    Snapshot& bound = part.list("bound functions");
+    for (auto& [name, function] : web::webEngine().bound)
+        bound.add("", name + " (" + std::to_string(function.argumentCount) + ")");
+    Snapshot& input = part.list("input");
+    for (const std::string& what : view->input) input.add("", what);
+    if (!view->text.empty()) part.add("page text", utf8(view->text));
+    // What the page saved: the files named by the tab labels' tooltips.
+    auto* tab = dynamic_cast<xc::TabBar*>(xc::elementOf(xc::elementNamed(ascii("codePageTab"))));
+    for (HELE handle : tab ? tab->labels() : std::vector<HELE>{}) {
+        const WString& tooltip = xc::elementOf(handle)->tooltip;
+        HANDLE file = tooltip.empty() ? INVALID_HANDLE_VALUE
+                                      : CreateFileA(utf16ToGbk(tooltip).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        std::string bytes(GetFileSize(file, nullptr), '\0');
+        DWORD read = 0;
+        if (!bytes.empty()) ReadFile(file, &bytes[0], DWORD(bytes.size()), &read, nullptr);
+        CloseHandle(file);
+        bool bom = bytes.rfind("\xEF\xBB\xBF", 0) == 0;
+        part.add("saved file " + utf8(tooltip),
+                 std::to_string(bytes.size()) + " bytes" + (bom ? " with a byte-order mark" : "") + ": " + bytes);
+    }
 }
 
 // The host's linker setting file: the entry the host links with, and the one
@@ -843,7 +895,53 @@ std::string rgb(COLORREF colour) {
            std::to_string(GetBValue(colour)) + ")";
 }
 
-// A created window: made or not, shown or hidden, subclassed, a scroll bar's information.
+// A toolkit window covering a host window with a picture: where the host
+// window stands now, and what the toolkit window shows.
+std::string picturePanelState(HWND host, const xc::WindowObject& panel) {
+    RECT at;
+    GetWindowRect(host, &at);
+    int width = at.right - at.left, height = at.bottom - at.top;
+    bool centred = at.left == (GetSystemMetrics(SM_CXSCREEN) - width) / 2 &&
+                   at.top == (GetSystemMetrics(SM_CYSCREEN) - height) / 2;
+    std::string state = "now " + std::to_string(width) + " x " + std::to_string(height) +
+                        (centred ? " centred on the screen" : " at " + std::to_string(at.left) + "," + std::to_string(at.top));
+    char cls[64] = "";
+    GetClassNameA(panel.hwnd, cls, sizeof cls);
+    state += ", holding the toolkit window \"" + windowText(panel.hwnd) + "\" of class \"" + cls + "\"";
+    for (HELE child : panel.children)
+        if (auto* picture = xc::elementAs<xc::ShapePicture>(child, XC_SHAPE_PICTURE)) {
+            auto* image = dynamic_cast<xc::Image*>(xc::objectOf(picture->image));
+            state += " with a picture shape of " + std::to_string(picture->rect.right - picture->rect.left) + " x " +
+                     std::to_string(picture->rect.bottom - picture->rect.top) + " showing " +
+                     (image ? "an image of " + std::to_string(image->width) + " x " + std::to_string(image->height) +
+                                  (image->file.empty() ? " from memory" : " from a file")
+                            : std::string("no image"));
+        }
+    return state;
+}
+
+// The host's start page: whether its browser is made, and the scripts run in
+// it. Not the thread that ran them: under Windows a call from another thread
+// reaches the document on the thread that made it.
+void startPagePart(Snapshot& root, const SimIde& ide) {
+    if (!ide.startPageShellEmbedding()) return;
+    Snapshot& part = root.object("start page");
+    part.add("browser", std::string(ide.startPageBrowser() ? "made" : "not made"));
+    Snapshot& scripts = part.list("scripts run");
+    for (const SimIde::StartPageScript& script : ide.startPageScripts()) {
+        Snapshot& run = scripts.object("");
+        run.add("language", script.language);
+        Snapshot& statements = run.list("statements, one per line");
+        std::string code = gbkToUtf8(script.codeGbk);
+        size_t start = 0;
+        for (size_t at; (at = code.find("\r\n", start)) != std::string::npos; start = at + 2)
+            statements.add("", code.substr(start, at - start));
+        statements.add("", code.substr(start));
+    }
+}
+
+// A created window: made or not, shown or hidden, subclassed, a scroll bar's
+// information, the picture panel covering it.
 std::string createdWindowState(HWND window) {
     if (!window) return "not made";
     if (window == reinterpret_cast<HWND>(LONG_PTR(-1))) return "not made (-1)";
@@ -856,6 +954,8 @@ std::string createdWindowState(HWND window) {
     if (std::string(cls) == "ScrollBar" && GetScrollInfo(window, SB_CTL, &info))
         state += ", range " + std::to_string(info.nMin) + " to " + std::to_string(info.nMax) + ", page " +
                  std::to_string(info.nPage) + ", position " + std::to_string(info.nPos);
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (xc::WindowObject* panel = xc::windowOfNative(child)) state += ", " + picturePanelState(window, *panel);
     if (std::string(cls) == "SysListView32")
         state += ", background " + rgb(COLORREF(SendMessageA(window, LVM_GETBKCOLOR, 0, 0))) + ", text " +
                  rgb(COLORREF(SendMessageA(window, LVM_GETTEXTCOLOR, 0, 0))) + " on " +
@@ -968,6 +1068,17 @@ void json(const Snapshot& node, std::string& out) {
 
 }  // namespace
 
+HWND pluginFrameWindow() {
+    const DWORD own = GetCurrentProcessId();
+    for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+         frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(frame, &owner);
+        if (owner == own) return frame;
+    }
+    return nullptr;
+}
+
 Snapshot takeSnapshot(const SimIde& ide) {
     Snapshot root;
     hostPart(root, ide);
@@ -986,11 +1097,14 @@ Snapshot takeSnapshot(const SimIde& ide) {
     libraryPanePart(root);
     componentBoxPart(root);
     debuggingPart(root, ide);
+    webEditorPart(root);
+    otherIdesPart(root);
     filesPart(root);
     linkerSettingPart(root);
     shellPart(root);
     traceLogPart(root);
     hostDrawingPart(root, ide);
+    startPagePart(root, ide);
     redirectedFunctionsPart(root);
     hostCallsPart(root, ide);
     return root;

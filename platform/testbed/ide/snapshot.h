@@ -2,6 +2,8 @@
 // named values, printed as indented text or as JSON (both UTF-8).
 #pragma once
 
+#include <windows.h>
+
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ struct Snapshot {
 };
 
 Snapshot takeSnapshot(const SimIde& ide);
+// The top-level window of class "Tarvolin" of this process: the plug-in's
+// frame (another IDE has one of its own).
+HWND pluginFrameWindow();
 std::string renderText(const Snapshot& snapshot);
 std::string renderJson(const Snapshot& snapshot);
 

@@ -15,6 +15,7 @@
 #include "testbed_control.h"
 #include "toolkit/background_info.h"
 #include "toolkit/toolkit_state.h"
+#include "web_engine/web_engine_state.h"
 
 namespace trvsim {
 
@@ -26,6 +27,11 @@ namespace {
 constexpr COLORREF hostWindowFill = RGB(0x1E, 0x1E, 0x1E);
 constexpr COLORREF hostWindowOutline = RGB(0x3F, 0x3F, 0x46);
 constexpr COLORREF hostWindowTitle = RGB(0x99, 0x99, 0x99);
+// The web editor page's colours.
+constexpr COLORREF pageBackground = RGB(0x28, 0x2C, 0x34);
+constexpr COLORREF pageGutterText = RGB(0x63, 0x6D, 0x83);
+constexpr COLORREF pageText = RGB(0xAB, 0xB2, 0xBF);
+constexpr COLORREF pageCurrentLine = RGB(0x2C, 0x31, 0x3C);
 // Scroll bar thumbs and list selections, which no theme file gives.
 constexpr COLORREF thumbColour = RGB(0x68, 0x68, 0x68);
 constexpr COLORREF selectedRowColour = RGB(0x09, 0x47, 0x71);
@@ -179,6 +185,8 @@ public:
         GetWindowRect(hwnd, &r);
         if (WindowObject* w = windowOfNative(hwnd)) {
             toolkitWindow(*w, r);
+        } else if (const web::View* page = pageShownIn(hwnd)) {
+            editorPage(*page, r);
         } else {
             hostWindow(hwnd, r);
         }
@@ -255,6 +263,32 @@ private:
             return nullptr;
         }
         return images_[file] = surface;
+    }
+
+    // An image loaded from a file or, read once, from the bytes it was loaded from.
+    cairo_surface_t* image(const Image& loaded) {
+        if (!loaded.file.empty()) return image(loaded.file);
+        std::string key = "memory " + std::to_string(reinterpret_cast<UINT_PTR>(loaded.handle));
+        if (auto found = images_.find(key); found != images_.end()) return found->second;
+        struct Reading {
+            const std::string& bytes;
+            size_t at;
+        } reading{loaded.data, 0};
+        cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(
+            [](void* closure, unsigned char* out, unsigned int length) {
+                auto* r = static_cast<Reading*>(closure);
+                if (r->bytes.size() - r->at < length) return CAIRO_STATUS_READ_ERROR;
+                std::copy_n(r->bytes.data() + r->at, length, out);
+                r->at += length;
+                return CAIRO_STATUS_SUCCESS;
+            },
+            &reading);
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            error_ = "an image loaded from memory cannot be read as PNG";
+            return nullptr;
+        }
+        return images_[key] = surface;
     }
 
     // An image at its own size with its top-left corner at a screen point.
@@ -455,6 +489,14 @@ private:
             case XC_MENUBAR_BUTTON: button(static_cast<Button&>(e), screen); break;
             case XC_SHAPE_TEXT:
                 text(utf8(e.text), padded(e, screen), textColourOf(e), e.textAlpha, Align::Left, true);
+                break;
+            case XC_SHAPE_PICTURE:
+                // At its own size from the shape's corner, cut at the shape's edges.
+                if (auto* loaded = dynamic_cast<Image*>(objectOf(static_cast<ShapePicture&>(e).image)))
+                    if (cairo_surface_t* surface = image(*loaded)) {
+                        cairo_set_source_surface(cr_, surface, x(screen.left), y(screen.top));
+                        cairo_paint(cr_);
+                    }
                 break;
             case XC_COMBOBOX: {
                 auto& combo = static_cast<ComboBox&>(e);
@@ -748,6 +790,7 @@ private:
         };
         RECT head{inner.left, inner.top, inner.right, inner.top + header};
         fill(head, styleOf("window").background.value_or(RGB(0x1E, 0x1E, 0x1E)));
+        for (const std::vector<Drawn>& item : l.headerDrawn) drawnFills(item, head);  // what the header's owner drew
         cells(head.top, head.bottom, [&](size_t c) { return utf8(l.columns[c].text); });
         for (size_t i = 0; i < l.rows.size(); ++i) {
             RECT row{inner.left, head.bottom + LONG(i) * height, inner.right, head.bottom + LONG(i + 1) * height};
@@ -761,6 +804,36 @@ private:
                      textColourOf(look ? *look : l), (look ? *look : l).textAlpha, Align::Left, true);
                 left += l.columns[c].width;
             }
+        }
+    }
+
+    // The web view embedded in a window, if any.
+    static const web::View* pageShownIn(HWND hwnd) {
+        for (auto& view : web::webEngine().views)
+            if (!view->destroyed && view->window == hwnd) return view.get();
+        return nullptr;
+    }
+
+    // A web view of the editor page as the page shows itself: its text in
+    // numbered lines on the page's dark background, within the editor's
+    // height once the plug-in has set it.
+    void editorPage(const web::View& page, const RECT& screen) {
+        fill(screen, pageBackground);
+        RECT editor = screen;
+        if (page.editorHeight > 0) editor.bottom = std::min(screen.bottom, screen.top + page.editorHeight);
+        constexpr int lineHeight = 19, gutter = 44;
+        std::string content = utf8(page.text);
+        for (size_t tab; (tab = content.find('\t')) != std::string::npos;) content.replace(tab, 1, "    ");
+        std::vector<std::string> lines = linesOf(content);
+        if (lines.empty()) lines.emplace_back();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            int top = editor.top + 4 + int(i) * lineHeight;
+            if (top + lineHeight > editor.bottom) break;
+            if (i == 0) fill({editor.left + gutter, top, editor.right, top + lineHeight}, pageCurrentLine);
+            text(std::to_string(i + 1), {editor.left, top, editor.left + gutter - 10, top + lineHeight}, pageGutterText,
+                 255, Align::Right, true);
+            text(lines[i], {editor.left + gutter + 6, top, editor.right - 4, top + lineHeight}, pageText, 255,
+                 Align::Left, true);
         }
     }
 
@@ -790,17 +863,31 @@ private:
     std::string error_;
 };
 
+// A top-level window of the toolkit, or of the host holding one (the
+// picture panel's).
+bool holdsToolkitWindow(HWND hwnd) {
+    if (windowOfNative(hwnd)) return true;
+    for (HWND child = GetWindow(hwnd, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (windowOfNative(child)) return true;
+    return false;
+}
+
 BOOL CALLBACK collectShownToolkitWindow(HWND hwnd, LPARAM list) {
-    if (IsWindowVisible(hwnd) && windowOfNative(hwnd)) reinterpret_cast<std::vector<WindowObject*>*>(list)->push_back(windowOfNative(hwnd));
+    if (IsWindowVisible(hwnd) && holdsToolkitWindow(hwnd)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
     return TRUE;
 }
 
-// The top-level windows that belong to the toolkit and show, the bottom one first.
-std::vector<WindowObject*> shownToolkitWindows() {
-    std::vector<WindowObject*> windows;
+// The top-level windows that show the toolkit's, the bottom one first.
+std::vector<HWND> shownToolkitWindows() {
+    std::vector<HWND> windows;
     EnumWindows(collectShownToolkitWindow, reinterpret_cast<LPARAM>(&windows));
     std::reverse(windows.begin(), windows.end());
     return windows;
+}
+
+int shadowSizeOf(HWND hwnd) {
+    WindowObject* w = windowOfNative(hwnd);
+    return w ? shadowOf(*w).size : 0;
 }
 
 }  // namespace
@@ -814,7 +901,7 @@ std::uint32_t Picture::at(int screenX, int screenY) const {
 bool drawPicture(Picture& picture, std::string& error) {
     PangoContext* context = textContext(error);
     if (!context) return false;
-    std::vector<WindowObject*> windows = shownToolkitWindows();
+    std::vector<HWND> windows = shownToolkitWindows();
     if (windows.empty()) {
         error = "no toolkit window shows";
         return false;
@@ -822,8 +909,8 @@ bool drawPicture(Picture& picture, std::string& error) {
     RECT bounds{};
     for (size_t i = 0; i < windows.size(); ++i) {
         RECT r;
-        GetWindowRect(windows[i]->hwnd, &r);
-        int margin = shadowOf(*windows[i]).size;
+        GetWindowRect(windows[i], &r);
+        int margin = shadowSizeOf(windows[i]);
         RECT outer{r.left - margin, r.top - margin, r.right + margin, r.bottom + margin};
         bounds = i == 0 ? outer
                         : RECT{std::min(bounds.left, outer.left), std::min(bounds.top, outer.top),
@@ -835,9 +922,9 @@ bool drawPicture(Picture& picture, std::string& error) {
     bool good;
     {
         Painter painter(cr, context, {bounds.left, bounds.top});
-        good = std::all_of(windows.begin(), windows.end(), [&](WindowObject* w) {
-            painter.shadow(*w);
-            return painter.window(w->hwnd);
+        good = std::all_of(windows.begin(), windows.end(), [&](HWND hwnd) {
+            if (WindowObject* w = windowOfNative(hwnd)) painter.shadow(*w);
+            return painter.window(hwnd);
         });
         if (!good) error = painter.error();
     }

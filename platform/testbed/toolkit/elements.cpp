@@ -465,6 +465,18 @@ TOOLKIT_API void WINAPI XShapeText_SetTextColor(HXCGUI shape, COLORREF colour, B
     }
 }
 
+TOOLKIT_API HXCGUI WINAPI XShapePic_Create(int x, int y, int width, int height, HXCGUI parent) {
+    requireInitialised("XShapePic_Create");
+    ShapePicture* shape = makeElement<ShapePicture>(XC_SHAPE_PICTURE, x, y, width, height, parent);
+    layOutAround(shape->handle);
+    return shape->handle;
+}
+
+TOOLKIT_API void WINAPI XShapePic_SetImage(HXCGUI shape, HIMAGE image) {
+    auto* picture = elementAs<ShapePicture>(shape, XC_SHAPE_PICTURE);
+    if (picture && (!image || dynamic_cast<Image*>(objectOf(image)))) picture->image = image;
+}
+
 // Buttons
 
 TOOLKIT_API HELE WINAPI XBtn_Create(int x, int y, int width, int height, const WCHAR* text, HXCGUI parent) {

@@ -188,9 +188,9 @@ TOOLKIT_API PaneGroup* groupOf(HELE pane) {
 
 TOOLKIT_API std::vector<HELE> panesOf(HWINDOW frame) {
     std::vector<HELE> panes;
-    for (auto& [handle, object] : toolkit().objects)
-        if (object->type == XC_PANE && static_cast<Pane*>(object.get())->frame == frame) panes.push_back(object->handle);
-    return panes;  // in creation order: handles only grow
+    for (Object* object : objectsInCreationOrder())
+        if (object->type == XC_PANE && static_cast<Pane*>(object)->frame == frame) panes.push_back(object->handle);
+    return panes;
 }
 
 TOOLKIT_API void userFocusPane(HELE pane) {

@@ -80,20 +80,16 @@ bool parseColour(const char* text, COLORREF& colour) {
 LRESULT CALLBACK windowProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE)
         if (WindowObject* resized = windowOfNative(hwnd)) layOutWindow(resized->handle);
-    if (message == WM_NCDESTROY) {
-        auto& objects = toolkit().objects;
-        for (auto& [handle, object] : objects) {
-            auto* window = object->category == Category::Window ? static_cast<WindowObject*>(object.get()) : nullptr;
-            if (!window || window->hwnd != hwnd) continue;
+    if (message == WM_NCDESTROY)
+        if (WindowObject* window = windowOfNative(hwnd)) {
             std::vector<HELE> children = window->children;
             for (HELE child : children) destroyElement(child);
             auto& groups = toolkit().paneGroups;
             std::erase_if(groups, [&](const PaneGroup& g) { return g.frame == window->handle; });
+            auto& objects = toolkit().objects;
             if (window->background) objects.erase(reinterpret_cast<UINT_PTR>(window->background));
-            objects.erase(handle);
-            break;
+            objects.erase(reinterpret_cast<UINT_PTR>(window->handle));
         }
-    }
     return DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
@@ -165,6 +161,13 @@ TOOLKIT_API Object* objectOf(HXCGUI handle) {
     return it == objects.end() ? nullptr : it->second.get();
 }
 
+TOOLKIT_API std::vector<Object*> objectsInCreationOrder() {
+    std::vector<Object*> ordered;
+    for (auto& [handle, object] : toolkit().objects) ordered.push_back(object.get());
+    std::sort(ordered.begin(), ordered.end(), [](Object* a, Object* b) { return a->handle < b->handle; });
+    return ordered;
+}
+
 TOOLKIT_API WindowObject* windowOfNative(HWND hwnd) {
     if (!hwnd) return nullptr;
     for (auto& [handle, object] : toolkit().objects)
@@ -199,8 +202,8 @@ TOOLKIT_API void WINAPI XExitXCGUI() {
     auto& tk = toolkit();
     requireInitialised("XExitXCGUI");
     std::vector<HWND> windows;
-    for (auto& [handle, object] : tk.objects)
-        if (object->category == Category::Window) windows.push_back(static_cast<WindowObject*>(object.get())->hwnd);
+    for (Object* object : objectsInCreationOrder())
+        if (object->category == Category::Window) windows.push_back(static_cast<WindowObject*>(object)->hwnd);
     for (HWND hwnd : windows) DestroyWindow(hwnd);
     DestroyWindow(tk.uiWindow);
     tk.objects.clear();
@@ -304,19 +307,40 @@ TOOLKIT_API const char* WINAPI XC_wtoa(const WCHAR* text) {
     return buffer.c_str();
 }
 
-// Loads an image file: PNG, BMP, ICO, GIF or JPEG, told by its first bytes.
+namespace {
+
+// PNG, BMP, ICO, GIF or JPEG, told by the first bytes.
+bool isImage(const std::string& content) {
+    static const std::string signatures[] = {std::string("\x89PNG\r\n\x1a\n", 8), "BM", std::string("\0\0\1\0", 4),
+                                             "GIF8", "\xFF\xD8\xFF"};
+    for (auto& signature : signatures)
+        if (content.compare(0, signature.size(), signature) == 0) return true;
+    return false;
+}
+
+}  // namespace
+
 TOOLKIT_API HIMAGE WINAPI XImage_LoadFile(const WCHAR* fileName, BOOL stretch) {
     requireInitialised("XImage_LoadFile");
     std::string content;
-    if (!readFile(fileName, content)) return nullptr;
-    static const std::string signatures[] = {std::string("\x89PNG\r\n\x1a\n", 8), "BM", std::string("\0\0\1\0", 4),
-                                             "GIF8", "\xFF\xD8\xFF"};
-    bool image = false;
-    for (auto& signature : signatures) image = image || content.compare(0, signature.size(), signature) == 0;
-    if (!image) return nullptr;
+    if (!readFile(fileName, content) || !isImage(content)) return nullptr;
     auto object = std::make_unique<Image>();
     object->type = XC_IMAGE;
     object->file = hostPathOf(toGbk(fileName));
+    object->stretch = stretch;
+    readImageSize(content, *object);
+    return addObject(std::move(object));
+}
+
+// An image from the bytes of an image file; the toolkit keeps a copy.
+TOOLKIT_API HIMAGE WINAPI XImage_LoadMemory(const void* data, int length, BOOL stretch) {
+    requireInitialised("XImage_LoadMemory");
+    if (!data || length <= 0) return nullptr;
+    std::string content(static_cast<const char*>(data), size_t(length));
+    if (!isImage(content)) return nullptr;
+    auto object = std::make_unique<Image>();
+    object->type = XC_IMAGE;
+    object->data = content;
     object->stretch = stretch;
     readImageSize(content, *object);
     return addObject(std::move(object));

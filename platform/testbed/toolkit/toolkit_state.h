@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace trvsim::xc {
@@ -39,7 +40,8 @@ struct Font : Object {
 };
 
 struct Image : Object {
-    std::string file;  // host path
+    std::string file;  // host path; empty for an image loaded from memory
+    std::string data;  // the file's bytes, for an image loaded from memory
     bool stretch = false;
     int width = 0, height = 0;  // read from a PNG file's header; 0 for other kinds
 };
@@ -116,6 +118,11 @@ struct Element : Object {
         bool autoShow = false;
         int barSize = 0;  // 0: the toolkit's default
     } scrollView;
+};
+
+// A picture shape: an image drawn over its rectangle.
+struct ShapePicture : Element {
+    HIMAGE image{};
 };
 
 struct Button : Element {
@@ -232,7 +239,7 @@ struct Tree : ItemView {
     // The template's objects: identifier and object type (a button, an image
     // or a text), in the file's order.
     std::vector<std::pair<int, int>> templateObjects;
-    std::map<int, Item> items;
+    std::unordered_map<int, Item> items;  // by identifier: looked up on every call
     std::vector<int> top;
     int nextItem = 1;
     bool connectLines = true, rootConnectLines = true;
@@ -431,7 +438,9 @@ struct Toolkit {
     std::map<WString, std::string> images;  // resource file images: name to host path
     std::map<WString, HIMAGE> resourceImages;  // the image each resource name gave, made on first use
     std::vector<WString> layoutsLoaded;     // files given to XC_LoadLayout that loaded
-    std::map<UINT_PTR, std::unique_ptr<Object>> objects;
+    // Every object by its handle, looked up on every call; handles only grow,
+    // so creation order is handle order (`objectsInCreationOrder`).
+    std::unordered_map<UINT_PTR, std::unique_ptr<Object>> objects;
     std::vector<PaneGroup> paneGroups;
     HELE focusedPane{};  // the pane the user last clicked: its caption is the active one
     HMENUX poppedMenu{};  // the menu made apart that is popped up; 0 while none is
@@ -444,6 +453,8 @@ TOOLKIT_API Toolkit& toolkit();
 TOOLKIT_API void forgetToolkitRecords();
 // The live object behind a handle, or nullptr.
 TOOLKIT_API Object* objectOf(HXCGUI handle);
+// The live objects, oldest first.
+TOOLKIT_API std::vector<Object*> objectsInCreationOrder();
 
 template <class T>
 T* objectAs(HXCGUI handle, Category category) {

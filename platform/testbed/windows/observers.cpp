@@ -281,10 +281,12 @@ void destroyThreadWindows() {
     records().classes.clear();
 }
 
-void endPrograms();  // programs.cpp
+void endPrograms();      // programs.cpp
+void closeSecondIdes();  // programs.cpp
 
 void clearRecords() {
     endPrograms();
+    closeSecondIdes();
     Held held;
     records().paintedTexts.clear();
     records().messageBoxes.clear();

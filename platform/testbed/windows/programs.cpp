@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <map>
 
+#include "library_command.h"
 #include "testbed_control.h"
 
 namespace trvsim {
@@ -33,6 +34,11 @@ struct Program {
     HANDLE pipe = INVALID_HANDLE_VALUE;
     HANDLE process = nullptr;  // to see it end
 };
+
+std::map<HWND, HANDLE>& secondIdes() {
+    static std::map<HWND, HANDLE> open;
+    return open;
+}
 
 std::map<HWND, HANDLE>& notepads() {
     static std::map<HWND, HANDLE> open;
@@ -221,6 +227,64 @@ void endPrograms() {
     while (waitUnobserved(event, 0)) ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DBG_CONTINUE);
     debugged().clear();
     startingChildrenOf().clear();
+}
+
+// The program calls the command on its own thread; the IDE takes the
+// program's debug events apart from its debug loop (the loads and frees of
+// the library's modules), and serves its messages meanwhile, until the
+// program says it is done.
+bool callLibraryCommand(DWORD processId, const std::string& modulePathGbk, const std::string& commandGbk,
+                        const std::vector<INT>& arguments) {
+    Program* program = programOf(processId);
+    if (!program || program->record.exited) return false;
+    std::string command = "call\t" + modulePathGbk + "\t" + commandGbk + "\t";
+    for (INT argument : arguments) command += std::to_string(argument) + " ";
+    if (!send(*program, command)) return false;
+    for (DWORD waited = 0;; waited += 10) {
+        if (waited > 20000) fail("the debugged program did not finish its command");
+        pumpMessages(5);
+        DEBUG_EVENT event;
+        if (!waitUnobserved(event, 5)) continue;
+        bool done = event.dwProcessId == processId && says(event, "trv-program done");
+        bool called = done && says(event, "trv-program done: called");
+        bool exception = event.dwDebugEventCode == EXCEPTION_DEBUG_EVENT &&
+                         event.u.Exception.ExceptionRecord.ExceptionCode != 0x80000003;
+        if (event.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT && event.u.LoadDll.hFile) CloseHandle(event.u.LoadDll.hFile);
+        ContinueDebugEvent(event.dwProcessId, event.dwThreadId, DWORD(exception ? DBG_EXCEPTION_NOT_HANDLED : DBG_CONTINUE));
+        if (done) return called;
+    }
+}
+
+HWND openSecondIde() {
+    std::string commandLine = "\"" + standIn("trv-second-ide.exe") + "\"";
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+        fail("cannot start the second IDE");
+    CloseHandle(process.hThread);
+    for (DWORD waited = 0; waited < 10000; waited += 10) {  // its frame, once it holds its main window
+        for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
+             frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
+            DWORD owner = 0;
+            GetWindowThreadProcessId(frame, &owner);
+            if (owner == process.dwProcessId && FindWindowExA(frame, nullptr, "ENewFrame", nullptr)) {
+                secondIdes()[frame] = process.hProcess;
+                return frame;
+            }
+        }
+        Sleep(10);
+    }
+    fail("the second IDE shows no window");
+}
+
+void closeSecondIdes() {
+    for (auto& [frame, process] : secondIdes()) {
+        PostMessageA(frame, WM_CLOSE, 0, 0);
+        WaitForSingleObject(process, 10000);
+        CloseHandle(process);
+    }
+    secondIdes().clear();
 }
 
 bool installBlackMoon(const std::string& pathGbk) { return copyStandIn("BlackMoon.fne", pathGbk); }

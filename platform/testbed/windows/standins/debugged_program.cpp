@@ -7,14 +7,22 @@
 //   child                    starts a child process that serves its own pipe
 //   end-threads              ends its waiting threads, then says "trv-program
 //                            done": the test bed takes those events itself
+//   call\tMODULE\tCOMMAND\tARGUMENTS
+//                            calls a command of the support library MODULE
+//                            with the arguments (numbers apart by spaces) on
+//                            its own code (library_command.h), then says
+//                            "trv-program done: called" (or "...: not called")
 // It says it is ready with the debug string "trv-program ready", and ends
 // when its pipe closes.
 #include <windows.h>
 
 #include <cstdio>
+#include <sstream>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "library_command.h"
 
 extern "C" NTSTATUS NTAPI NtRaiseException(PEXCEPTION_RECORD record, PCONTEXT context, BOOLEAN firstChance);
 
@@ -127,6 +135,15 @@ void play(const std::string& line) {
         }
     } else if (line == "child") {
         startChild();
+    } else if (line.rfind("call\t", 0) == 0) {
+        size_t module = 5, command = line.find('\t', module), numbers = line.find('\t', command + 1);
+        if (numbers == std::string::npos) return;
+        std::istringstream read(line.substr(numbers + 1));
+        std::vector<INT> arguments;
+        for (long long value; read >> value;) arguments.push_back(INT(value));
+        bool called = trvsim::callLibraryCommandHere(line.substr(module, command - module),
+                                                     line.substr(command + 1, numbers - command - 1), arguments);
+        OutputDebugStringA(called ? "trv-program done: called" : "trv-program done: not called");
     } else if (line == "end-threads") {
         while (!parked.empty()) endParkedThread();
         OutputDebugStringA("trv-program done");
@@ -140,6 +157,7 @@ int main() {
     // What the events of the scenario end: a thread and a library from the start.
     startParkedThread();
     loadLibraryCopy();
+    trvsim::placeProgramCode();
 
     std::string name = "\\\\.\\pipe\\trv-program-" + std::to_string(GetCurrentProcessId());
     HANDLE pipe = CreateNamedPipeA(name.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 0, 4096, 0,
