@@ -542,7 +542,9 @@ struct Caller {
               "SendMessageA");
         RECT rect{};
         check(GetClientRect(window, &rect) && rect.right == 300 && rect.bottom == 200, "GetClientRect");
-        check(GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255), "GetSysColor");
+        // A function this short is mostly run at its entry: a burst of its
+        // calls keeps a thread within the bytes being replaced often.
+        for (int i = 0; i < 5000; ++i) check(GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255), "GetSysColor");
         check(SetBkColor(canvas.dc(), RGB(30, 32, 36)) == RGB(255, 255, 255) &&
                   SetBkColor(canvas.dc(), RGB(255, 255, 255)) == RGB(30, 32, 36),
               "SetBkColor");
@@ -619,10 +621,7 @@ TEST_F(SystemFunctionTest, CallersOnOtherThreadsGetTheSystemsAnswersWhileTheHook
         ASSERT_NE(threads[i], nullptr);
     }
 
-    // Each batch waits for four busy threads to be scheduled and held (and
-    // the simulation reads the process's mappings for each protection
-    // change): on two cores a batch takes some 50 to 150 ms.
-    const int cycles = 200;
+    const int cycles = 2000;
     passedOn = 0;
     int failedBatches = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {

@@ -3,8 +3,10 @@
 // protection values, and under qemu /proc/self/maps shows the emulator's own
 // protections, so the sim records the value it set on each page; a page it
 // never set has the protection of its module segment (code is execute-read),
-// or else the one /proc/self/maps shows. Which memory is mapped at all comes
-// from /proc/self/maps. The simulated processes share one address space, so
+// or else the one /proc/self/maps shows. Whether memory is mapped at all
+// msync tells, and /proc/self/maps is only read where nothing else tells:
+// the hook engine changes protections on every installation and removal,
+// while other threads run. The simulated processes share one address space, so
 // each allocation belongs to the process that made it (or that VirtualAllocEx
 // named): to the others it is no memory at all, as another process's memory
 // is under Windows. The rest (modules, the heap) is every process's.
@@ -75,14 +77,10 @@ const Mapping* mappingAt(const std::vector<Mapping>& mappings, UINT_PTR address)
     return nullptr;
 }
 
-// Whether every page of [start, end) is mapped.
-bool allMapped(const std::vector<Mapping>& mappings, UINT_PTR start, UINT_PTR end) {
-    for (UINT_PTR page = start; page < end;) {
-        const Mapping* m = mappingAt(mappings, page);
-        if (!m) return false;
-        page = m->end;
-    }
-    return true;
+// Whether every page of [start, end) is mapped: msync fails with ENOMEM
+// where one is not, whatever the pages' access.
+bool allMapped(UINT_PTR start, UINT_PTR end) {
+    return msync(reinterpret_cast<void*>(start), end - start, MS_ASYNC) == 0;
 }
 
 // Linux access of a Windows page protection; -1 when it is no protection.
@@ -154,14 +152,41 @@ int segmentAccess(UINT_PTR page) {
     return search.access;
 }
 
-// The Windows protection of a mapped page. Memory lock held.
-DWORD currentProtection(const Mapping& mapping, UINT_PTR page) {
+// The protection the sim set on a page, or else the one its module's
+// segment gives it; 0 when neither does. Memory lock held.
+DWORD knownProtection(UINT_PTR page) {
     auto& set = memory().pageProtections;
     auto it = set.find(page);
     if (it != set.end()) return it->second;
     int access = segmentAccess(page);
-    return protectionOf(access >= 0 ? access : mapping.access);
+    return access >= 0 ? protectionOf(access) : 0;
 }
+
+// The Windows protection of a mapped page. Memory lock held.
+DWORD currentProtection(const Mapping& mapping, UINT_PTR page) {
+    DWORD known = knownProtection(page);
+    return known ? known : protectionOf(mapping.access);
+}
+
+// The protections of mapped pages, reading /proc/self/maps once, and only
+// for a page that neither the sim nor a module's segments give one.
+class PageProtections {
+public:
+    // Memory lock held.
+    DWORD at(UINT_PTR page) {
+        if (DWORD known = knownProtection(page)) return known;
+        if (!read_) {
+            mappings_ = readMappings();
+            read_ = true;
+        }
+        const Mapping* m = mappingAt(mappings_, page);
+        return protectionOf(m ? m->access : PROT_NONE);
+    }
+
+private:
+    std::vector<Mapping> mappings_;
+    bool read_ = false;
+};
 
 void recordProtection(UINT_PTR start, UINT_PTR end, DWORD protect) {
     for (UINT_PTR page = start; page < end; page += pageSize()) memory().pageProtections[page] = protect;
@@ -190,11 +215,11 @@ bool foreignTo(DWORD processId, UINT_PTR address) {
 // `processId` with `access` (PROT_READ or PROT_WRITE). Memory lock not held.
 bool accessible(DWORD processId, UINT_PTR start, SIZE_T size, int access) {
     std::lock_guard<std::mutex> held(memory().lock);
-    auto mappings = readMappings();
-    for (UINT_PTR page = pageDown(start); page < start + size; page += pageSize()) {
-        const Mapping* m = mappingAt(mappings, page);
-        if (!m || foreignTo(processId, page) || !(accessOf(currentProtection(*m, page)) & access)) return false;
-    }
+    const UINT_PTR first = pageDown(start), end = pageUp(start + size);
+    if (end <= first || !allMapped(first, end)) return false;  // end wraps past the last page
+    PageProtections protections;
+    for (UINT_PTR page = first; page < end; page += pageSize())
+        if (foreignTo(processId, page) || !(accessOf(protections.at(page)) & access)) return false;
     return true;
 }
 
@@ -210,13 +235,12 @@ NTSTATUS protectPages(UINT_PTR start, UINT_PTR end, DWORD protect, DWORD* previo
     if (access < 0) return STATUS_INVALID_PAGE_PROTECTION;
     const DWORD own = currentProcessId();
     std::lock_guard<std::mutex> held(memory().lock);
-    auto mappings = readMappings();
-    if (!allMapped(mappings, start, end)) return STATUS_NOT_COMMITTED;
+    if (!allMapped(start, end)) return STATUS_NOT_COMMITTED;
     for (UINT_PTR page = start; page < end; page += pageSize())
         if (foreignTo(own, page)) return STATUS_NOT_COMMITTED;
     int& countdown = memory().failureCountdown;
     if (countdown >= 0 && countdown-- == 0) return STATUS_ACCESS_DENIED;
-    DWORD before = currentProtection(*mappingAt(mappings, start), start);
+    DWORD before = PageProtections().at(start);
     if (mprotect(reinterpret_cast<void*>(start), end - start, access) != 0)
         return errno == ENOMEM ? STATUS_NOT_COMMITTED : STATUS_ACCESS_DENIED;
     recordProtection(start, end, protect);
