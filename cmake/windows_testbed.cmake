@@ -92,7 +92,8 @@ target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstd
 set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})
 
 # The benchmarks that weigh the plug-in's mirroring against the real Win32
-# controls it mirrors, with Google Benchmark built from the sources Debian
+# controls it mirrors, and the hook engine's on real code and real threads,
+# with Google Benchmark built from the sources Debian
 # ships (unpacked by scripts/setup). Run under Wine by scripts/wine-bench.
 set(BENCHMARK_DIR ${CMAKE_SOURCE_DIR}/build/third_party/benchmark)
 if(NOT EXISTS ${BENCHMARK_DIR}/src/benchmark.cc)
@@ -103,8 +104,8 @@ add_library(wine_benchmark STATIC ${BENCHMARK_SOURCES})
 target_compile_definitions(wine_benchmark PUBLIC BENCHMARK_STATIC_DEFINE PRIVATE HAVE_STD_REGEX)
 target_include_directories(wine_benchmark PUBLIC ${BENCHMARK_DIR}/include)
 target_link_libraries(wine_benchmark PUBLIC shlwapi)
-add_executable(tarvolin-bench bench/project_tree_bench.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES}
-  platform/testbed/windows/testbed.rc)
+add_executable(tarvolin-bench bench/project_tree_bench.cpp bench/hook_engine_bench.cpp src/host/hook_engine.cpp
+  src/host/instruction_length.cpp ${IDE_SOURCES} ${WINDOWS_TESTBED_SOURCES} platform/testbed/windows/testbed.rc)
 target_link_libraries(tarvolin-bench PRIVATE testbed_options trv_options XCGUI node wine_benchmark ole32 oleaut32 oleacc uuid)
 target_include_directories(tarvolin-bench PRIVATE platform/testbed/ide src)
 target_compile_definitions(tarvolin-bench PRIVATE TRV_IDE_DIR="${CMAKE_BINARY_DIR}/ide")
