@@ -85,8 +85,8 @@ add_executable(tarvolin-tests tests/host/instruction_length_test.cpp tests/host/
   tests/testbed/toolkit_exports_test.cpp src/host/hook_engine.cpp src/host/instruction_length.cpp
   tests/testbed/disassembly_engines_test.cpp src/debug/disassembly_commands.cpp src/debug/readable_memory.cpp
   src/debug/trace_log.cpp src/host/carried_files.cpp ${CARRIED_SOURCE}
-  tests/web/callback_adapter_test.cpp src/web/callback_adapter.cpp)
-target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api)
+  tests/web/callback_adapter_test.cpp src/web/callback_adapter.cpp platform/testbed/ide/busy_callers.cpp)
+target_include_directories(tarvolin-tests PRIVATE src tests/host platform/api platform/testbed/ide)
 target_link_libraries(tarvolin-tests PRIVATE wine_gtest trv_options)
 target_link_options(tarvolin-tests PRIVATE -static -static-libgcc -static-libstdc++)
 set_target_properties(tarvolin-tests PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${TESTBED_DIR})

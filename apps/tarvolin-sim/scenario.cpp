@@ -475,6 +475,28 @@ bool hostComponents(Context& c, const Arguments& a) {
 // host start-page open LOAD-MS [no-browser] [LINK ...] | browser: the host
 // opens its start page (hyperlinks 新建 打开... 最近 清空 unless named), with
 // or without its browser yet, or makes the browser of the open one.
+// host callers N: N threads of the IDE call the functions the plug-in hooks
+// all the time; host callers stop: they stop, and one that got a wrong
+// answer stops the scenario, naming the function.
+bool hostCallers(Context& c, const Arguments& a) {
+    BusyCallers& callers = c.ide.busyCallers();
+    if (a.words.size() == 2 && a.words[1] == "stop") {
+        int stopped = callers.running();
+        if (stopped == 0) return false;
+        BusyCallers::Found found = callers.stop();
+        c.lastingThreads -= stopped;
+        if (found.wrong == 0) return true;
+        c.errors << "host callers: " << found.firstWrong << " answered wrongly in " << found.wrong << " of "
+                 << found.rounds << " rounds\n";
+        return false;
+    }
+    long long count;
+    if (a.words.size() != 2 || !number(a.words[1], count) || count < 1 || count > 64) return false;
+    if (!callers.start(int(count))) return false;
+    c.lastingThreads += int(count);
+    return true;
+}
+
 bool hostStartPage(Context& c, const Arguments& a) {
     const std::vector<std::string>& w = a.words;
     if (w.size() == 2 && w[1] == "browser") return c.ide.makeStartPageBrowser();
@@ -506,7 +528,8 @@ bool host(Context& c, const Arguments& a) {
         {"output", hostOutput}, {"help-tip", hostOutput}, {"search", hostSearch}, {"watch", hostWatch},
         {"paint", hostPaint},   {"bitmap", hostBitmap},   {"create", hostCreate}, {"scroll", hostScroll},
         {"combo", hostCombo},   {"tree", hostTree},       {"component", hostComponent},
-        {"library", hostLibrary}, {"components", hostComponents}, {"start-page", hostStartPage}};
+        {"library", hostLibrary}, {"components", hostComponents}, {"start-page", hostStartPage},
+        {"callers", hostCallers}};
     for (auto& [name, run] : actions)
         if (!a.words.empty() && a.words[0] == name) return run(c, a);
     long long index;

@@ -17,6 +17,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "busy_callers.h"
 #include "code_bytes.h"
 
 #if !defined(_WIN32)
@@ -520,81 +521,6 @@ const void* const passingReplacements[] = {
 };
 static_assert(std::size(passingReplacements) == std::size(systemFunctions));
 
-// A thread that calls each of the twelve in a loop, on a window and a
-// device context of its own, and checks each answer against the system's
-// unhooked one.
-struct Caller {
-    const BitmapSource* bitmaps;
-    std::atomic<bool>* stop;
-    long rounds = 0;
-    long wrong = 0;
-    std::string firstWrong;
-
-    void check(bool right, const char* what) {
-        if (right) return;
-        if (wrong++ == 0) firstWrong = what;
-    }
-
-    void round(HWND window, Canvas& canvas, const std::string& title) {
-        char text[64] = {};
-        check(SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text)) == LRESULT(title.size()) &&
-                  text == title,
-              "SendMessageA");
-        RECT rect{};
-        check(GetClientRect(window, &rect) && rect.right == 300 && rect.bottom == 200, "GetClientRect");
-        // A function this short is mostly run at its entry: a burst of its
-        // calls keeps a thread within the bytes being replaced often.
-        for (int i = 0; i < 5000; ++i) check(GetSysColor(COLOR_WINDOW) == RGB(255, 255, 255), "GetSysColor");
-        check(SetBkColor(canvas.dc(), RGB(30, 32, 36)) == RGB(255, 255, 255) &&
-                  SetBkColor(canvas.dc(), RGB(255, 255, 255)) == RGB(30, 32, 36),
-              "SetBkColor");
-        check(SetTextColor(canvas.dc(), RGB(200, 200, 200)) == RGB(0, 0, 0) &&
-                  SetTextColor(canvas.dc(), RGB(0, 0, 0)) == RGB(200, 200, 200),
-              "SetTextColor");
-        check(TextOutA(canvas.dc(), 2, 1, "Hook", 4), "TextOutA");
-        HBITMAP bitmap = LoadBitmapA(bitmaps->instance, bitmaps->name);
-        check(bitmap != nullptr, "LoadBitmapA");
-        DeleteObject(bitmap);
-        HWND narrow = CreateWindowExA(0, windowClass, "Made through the hook", WS_POPUP, 5, 6, 50, 40, nullptr, nullptr,
-                                      nullptr, nullptr);
-        check(narrow && GetWindowTextLengthA(narrow) == 21, "CreateWindowExA");
-        DestroyWindow(narrow);
-        std::basic_string<WCHAR> className = wide(windowClass), wideTitle = wide("Made through the hook");
-        HWND wideWindow = CreateWindowExW(0, className.c_str(), wideTitle.c_str(), WS_POPUP, 5, 6, 50, 40, nullptr,
-                                          nullptr, nullptr, nullptr);
-        check(wideWindow && GetWindowTextLengthA(wideWindow) == 21, "CreateWindowExW");
-        DestroyWindow(wideWindow);
-        STARTUPINFOA startup{};
-        startup.cb = sizeof startup;
-        PROCESS_INFORMATION process{};
-        check(!CreateProcessA("C:\\no-such-folder\\no-such-program.exe", nullptr, nullptr, nullptr, FALSE, 0, nullptr,
-                              nullptr, &startup, &process),
-              "CreateProcessA");
-        DEBUG_EVENT event{};
-        SetLastError(0);
-        check(!WaitForDebugEvent(&event, 0) && GetLastError() == ERROR_INVALID_HANDLE, "WaitForDebugEvent");
-        SetLastError(0);
-        check(!DebugActiveProcessStop(0x7FFFFFF0) && GetLastError() == ERROR_INVALID_PARAMETER,
-              "DebugActiveProcessStop");
-    }
-
-    static DWORD WINAPI run(LPVOID self) {
-        auto* caller = static_cast<Caller*>(self);
-        const std::string title = "Caller " + std::to_string(GetCurrentThreadId());
-        HWND window = CreateWindowExA(0, windowClass, title.c_str(), WS_POPUP, 10, 20, 300, 200, nullptr, nullptr,
-                                      nullptr, nullptr);
-        {
-            Canvas canvas(window);
-            while (!caller->stop->load()) {
-                caller->round(window, canvas, title);
-                ++caller->rounds;
-            }
-        }
-        DestroyWindow(window);
-        return 0;
-    }
-};
-
 }  // namespace
 
 // Four threads call the twelve functions all the time while the twelve are
@@ -611,15 +537,8 @@ TEST_F(SystemFunctionTest, CallersOnOtherThreadsGetTheSystemsAnswersWhileTheHook
         all.push_back(&hooks[f.replacement.slot]);
         entries.push_back(bytesAt(exportOf(f), entrySize));
     }
-    std::atomic<bool> stop{false};
-    Caller callers[4];
-    HANDLE threads[4];
-    for (size_t i = 0; i < std::size(callers); ++i) {
-        callers[i].bitmaps = &bitmaps;
-        callers[i].stop = &stop;
-        threads[i] = CreateThread(nullptr, 0, &Caller::run, &callers[i], 0, nullptr);
-        ASSERT_NE(threads[i], nullptr);
-    }
+    trvsim::BusyCallers callers(bitmaps.instance, bitmaps.name);
+    ASSERT_TRUE(callers.start(4));
 
     const int cycles = 2000;
     passedOn = 0;
@@ -631,16 +550,12 @@ TEST_F(SystemFunctionTest, CallersOnOtherThreadsGetTheSystemsAnswersWhileTheHook
         if (cycle % 100 == 0) trvsim::clearPaintedTexts();
 #endif
     }
-    stop = true;
-    EXPECT_EQ(WaitForMultipleObjects(4, threads, TRUE, 60000), WAIT_OBJECT_0);
-    for (HANDLE thread : threads) CloseHandle(thread);
+    trvsim::BusyCallers::Found found = callers.stop();
 
     EXPECT_EQ(failedBatches, 0);
     EXPECT_GT(passedOn.load(), 0);  // calls did reach the replacements
-    for (const Caller& caller : callers) {
-        EXPECT_GT(caller.rounds, 0);
-        EXPECT_EQ(caller.wrong, 0) << "first: " << caller.firstWrong << " of " << caller.rounds << " rounds";
-    }
+    EXPECT_GT(found.rounds, 0);
+    EXPECT_EQ(found.wrong, 0) << "first: " << found.firstWrong << " of " << found.rounds << " rounds";
     for (size_t i = 0; i < std::size(systemFunctions); ++i) {
         EXPECT_FALSE(hooks[systemFunctions[i].replacement.slot].installed());
         EXPECT_EQ(bytesAt(exportOf(systemFunctions[i]), entrySize), entries[i]) << systemFunctions[i].name;

@@ -97,6 +97,7 @@ SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) 
     observeModule(GetModuleHandleA(nullptr));
     xc::forgetToolkitRecords();
     addBitmapResource(GetModuleHandleA(nullptr), 620, 360, 200, 24);
+    addBitmapResource(GetModuleHandleA(nullptr), 621, 16, 16, 24);
     addLinkers();
     registerHostClasses();
     buildWindows();
@@ -107,6 +108,7 @@ SimIde::SimIde(const std::string& hostFolder, const std::string& windowsFolder) 
 // plug-in's subclasses among them, still loaded), then the plug-in is unloaded.
 SimIde::~SimIde() {
     if (module_) notify(6, 0, 0);
+    busyCallers_.stop();
     destroyThreadWindows();
     for (const std::string& name : hostClassNames) UnregisterClassA(name.c_str(), nullptr);
     hostClassNames.clear();

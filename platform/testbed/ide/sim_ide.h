@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "busy_callers.h"
+
 namespace trvsim {
 
 // One call of the host's notification function made by the plug-in. For
@@ -210,6 +212,12 @@ public:
     const std::vector<SystemAnswer>& systemAnswers() const { return systemAnswers_; }
     const std::vector<LoadedBitmap>& loadedBitmaps() const { return loadedBitmaps_; }
     const std::vector<CreatedWindow>& createdWindows() const { return createdWindows_; }
+
+    // Threads of the IDE that call the functions the plug-in hooks all the
+    // time (their bitmap is the IDE's resource 621); they stop before the
+    // plug-in is unloaded.
+    BusyCallers& busyCallers() { return busyCallers_; }
+    const BusyCallers& busyCallers() const { return busyCallers_; }
 
     // The host's start page (host_start_page.cpp): a page "起始页" of the MDI
     // client holding the hyperlinks named (class "MyHyperLinker", made in
@@ -413,6 +421,7 @@ private:
     HWND outputBarControl(int id) const { return control({0xE81E, 130, 0, 1000, id}); }
 
     HWND main_{};
+    BusyCallers busyCallers_{GetModuleHandleA(nullptr), MAKEINTRESOURCEA(621)};
     HWND propertyList_{}, componentCombo_{}, eventCombo_{};
     HMODULE module_{};
     DWORD uiThread_ = GetCurrentThreadId();

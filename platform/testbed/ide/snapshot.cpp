@@ -986,7 +986,8 @@ void hostDrawingPart(Snapshot& root, const SimIde& ide) {
     Snapshot& part = root.object("host drawing");
     Snapshot& painted = part.list("painted texts");
     for (auto& p : paintedTexts())
-        painted.add("", "on " + paintedOn(p.window) + " at " + std::to_string(p.x) + "," + std::to_string(p.y) +
+        if (!ide.busyCallers().drewOn(p.window))
+            painted.add("", "on " + paintedOn(p.window) + " at " + std::to_string(p.x) + "," + std::to_string(p.y) +
                             ": \"" + gbkToUtf8(p.text) + "\" in " + rgb(p.colour) + " on " + rgb(p.background));
     Snapshot& bitmaps = part.list("bitmaps loaded");
     for (auto& loaded : ide.loadedBitmaps()) {
