@@ -141,8 +141,9 @@ std::vector<HWND> paintedNow() {
 }
 }  // namespace
 
-// The message loop paints a shown window once after it appears, is resized or
-// is invalidated, and never one that is hidden or inside a hidden parent.
+// The message loop paints a shown window once after it appears, is resized,
+// moves to another parent or is invalidated, and never one that is hidden or
+// inside a hidden parent.
 TEST(SimWindows, TheLoopPaintsShownWindowsThatNeedIt) {
     WNDCLASSA cls{};
     cls.lpfnWndProc = paintRecordingProcedure;
@@ -170,6 +171,12 @@ TEST(SimWindows, TheLoopPaintsShownWindowsThatNeedIt) {
     MSG m;
     EXPECT_FALSE(PeekMessageA(&m, nullptr, WM_USER, WM_USER, PM_NOREMOVE));  // filtered out
     EXPECT_EQ(paintedNow(), std::vector<HWND>{insideHidden});
+    SetParent(insideHidden, shown);  // shown in its new place
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{insideHidden});
+    ShowWindow(hidden, SW_HIDE);
+    SetParent(hidden, shown);
+    EXPECT_EQ(paintedNow(), std::vector<HWND>{});
+    SetParent(hidden, nullptr);
     for (HWND w : {insideHidden, hidden, shown}) DestroyWindow(w);
     UnregisterClassA("SimTestPainted", nullptr);
 }

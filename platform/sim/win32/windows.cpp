@@ -507,6 +507,7 @@ SIMAPI HWND WINAPI SetParent(HWND window, HWND parent) {
     journal("SetParent", window, reinterpret_cast<INT_PTR>(parent));
     HWND previous = w->parent;
     moveToParent(*w, *newParent);
+    if (w->style & WS_VISIBLE) invalidate(*w);  // a shown window is painted again in its new place
     return previous;
 }
 
