@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -287,7 +288,7 @@ private:
     }
 
     CodeBlock loop_;
-    volatile bool stop_ = false;
+    std::atomic<bool> stop_{false};
     HANDLE thread_;
     CONTEXT home_{};
 };

@@ -12,8 +12,11 @@
 
 #include <csignal>
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
+#include <dlfcn.h>
+#include <link.h>
 #include <linux/futex.h>
 #include <sys/syscall.h>
 #include <ucontext.h>
@@ -82,11 +85,60 @@ void waitWhile(void* word, int value, const timespec* timeout) {
 
 thread_local ThreadHold* ownHold __attribute__((tls_model("initial-exec"))) = nullptr;
 
+// The code of ThreadSanitizer's runtime, where a thread may own the locks
+// the runtime takes for each atomic operation and lock; empty in other
+// builds. A thread stopped there would keep its holder waiting on them for
+// good, so it is held only once it has left the runtime.
+struct CodeRange {
+    UINT_PTR start = 0, end = 0;
+};
+CodeRange sanitizerRuntime;
+
+#if defined(__SANITIZE_THREAD__)
+extern "C" void __tsan_read1(void*);
+
+CodeRange codeOfModuleHolding(const void* address) {
+    Dl_info info{};
+    CodeRange range;
+    if (!dladdr(address, &info)) return range;
+    struct Search {
+        const char* file;
+        CodeRange* range;
+    } search{info.dli_fname, &range};
+    dl_iterate_phdr(
+        [](dl_phdr_info* module, size_t, void* data) {
+            auto* s = static_cast<Search*>(data);
+            if (!module->dlpi_name || std::strcmp(module->dlpi_name, s->file) != 0) return 0;
+            for (int i = 0; i < module->dlpi_phnum; ++i) {
+                const auto& segment = module->dlpi_phdr[i];
+                UINT_PTR start = module->dlpi_addr + segment.p_vaddr;
+                if (segment.p_type != PT_LOAD || !(segment.p_flags & PF_X)) continue;
+                s->range->start = start;
+                s->range->end = start + segment.p_memsz;
+                return 1;
+            }
+            return 0;
+        },
+        &search);
+    return range;
+}
+#endif
+
+__attribute__((no_sanitize("thread"))) UINT_PTR interruptedAt(const void* context) {
+#if defined(__i386__)
+    return UINT_PTR(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_EIP]);
+#else
+    return UINT_PTR(static_cast<const ucontext_t*>(context)->uc_mcontext.gregs[REG_RIP]);
+#endif
+}
+
 // The handler of the hold signal: parks while the thread is suspended. Plain
 // atomics and system calls only: it may run inside anything, the
 // sanitizers' own code included.
 __attribute__((no_sanitize("thread"))) void parkWhileSuspended(int, siginfo_t*, void* context) {
     int savedErrno = errno;
+    UINT_PTR at = interruptedAt(context);
+    if (at - sanitizerRuntime.start < sanitizerRuntime.end - sanitizerRuntime.start) return;  // asked again later
     if (ThreadHold* hold = ownHold) {
         // A resumption and a new suspension may pass while it sleeps: each
         // round parks again for the latest request.
@@ -108,6 +160,10 @@ __attribute__((no_sanitize("thread"))) void parkWhileSuspended(int, siginfo_t*, 
 
 void installHoldSignal() {
     static const bool installed = [] {
+#if defined(__SANITIZE_THREAD__)
+        sanitizerRuntime = codeOfModuleHolding(reinterpret_cast<const void*>(&__tsan_read1));
+        if (sanitizerRuntime.start == sanitizerRuntime.end) return false;
+#endif
         struct sigaction action {};
         action.sa_sigaction = parkWhileSuspended;
         action.sa_flags = SA_SIGINFO | SA_RESTART;
@@ -163,7 +219,8 @@ std::shared_ptr<ThreadObject> threadOf(HANDLE handle) {
 }
 
 // Waits until the suspended thread has parked for its latest request; false
-// when it ended or did not park in time.
+// when it ended or did not park in time. The signal is sent again while it
+// waits: a thread may have let it pass in the sanitizer's runtime.
 bool waitUntilParked(ThreadHold& hold) {
     auto deadline = Clock::now() + parkingTimeout;
     for (;;) {
@@ -172,6 +229,8 @@ bool waitUntilParked(ThreadHold& hold) {
         if (load(hold.ended) || Clock::now() >= deadline) return false;
         timespec slice{0, 1000000};
         waitWhile(&hold.parkedFor, int(parked), &slice);
+        if (int systemId = load(hold.systemId); systemId && load(hold.parkedFor) != load(hold.requested))
+            syscall(SYS_tgkill, getpid(), systemId, holdSignal);
     }
 }
 
