@@ -10,6 +10,8 @@ import os
 import struct
 import zlib
 
+from make_host_bitmap import ACCENT, ACCENT_2, mix, segment_distance  # the host bitmap's palette and drawing
+
 HERE = os.path.dirname(__file__)
 
 
@@ -34,21 +36,6 @@ def write_png(path, width, height, pixel, alpha):
     png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(rows), 9)) + chunk(b"IEND", b"")
     with open(path, "wb") as out:
         out.write(png)
-
-
-def mix(a, b, t):
-    t = max(0.0, min(1.0, t))
-    return tuple(x + (y - x) * t for x, y in zip(a, b))
-
-
-def segment_distance(px, py, ax, ay, bx, by):
-    dx, dy = bx - ax, by - ay
-    t = max(0.0, min(1.0, ((px - ax) * dx + (py - ay) * dy) / (dx * dx + dy * dy)))
-    return math.hypot(px - ax - t * dx, py - ay - t * dy)
-
-
-ACCENT = (0, 122, 204)     # the theme's blue
-ACCENT_2 = (78, 201, 176)  # the theme's teal
 
 
 def badge(x, y):

@@ -83,38 +83,62 @@ void serveSentMessages(std::unique_lock<std::mutex>& held, ThreadQueue& queue) {
     }
 }
 
-LRESULT sendInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    std::unique_lock<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
-        return 0;
-    }
-    ThreadQueue& own = currentQueue();
-    if (w->threadId == own.threadId) {
-        WNDPROC procedure = w->procedure;
-        held.unlock();
-        return procedure(window, message, wParam, lParam);
-    }
-    auto owner = state().queues.find(w->threadId);
-    if (owner == state().queues.end() || !owner->second->alive) return 0;
-    SentMessage m{window, message, wParam, lParam};
-    owner->second->sent.push_back(&m);
-    state().changed.notify_all();
-    // While waiting, this thread serves what other threads send to it.
-    while (!m.done) {
-        serveSentMessages(held, own);
-        if (!m.done) state().changed.wait(held);
-    }
-    return m.result;
-}
-
 // Waits on the lock's condition until the deadline or the next due timer.
 void waitChanged(std::unique_lock<std::mutex>& held, Clock::time_point deadline) {
     if (deadline == Clock::time_point::max())
         state().changed.wait(held);
     else
         state().changed.wait_until(held, deadline);
+}
+
+namespace {
+
+// Sends the message and gives whether it was answered, with the answer. A
+// message sent to another thread that it has not taken by the deadline is
+// withdrawn (ERROR_TIMEOUT); once taken, its answer is waited for. Unless
+// `block`, the sender serves what other threads send to it meanwhile.
+bool deliver(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Clock::time_point deadline, bool block,
+             LRESULT& answer) {
+    std::unique_lock<std::mutex> held(state().lock);
+    Window* w = findWindow(window);
+    if (!w) {
+        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return false;
+    }
+    ThreadQueue& own = currentQueue();
+    if (w->threadId == own.threadId) {
+        WNDPROC procedure = w->procedure;
+        held.unlock();
+        answer = procedure(window, message, wParam, lParam);
+        return true;
+    }
+    auto owner = state().queues.find(w->threadId);
+    if (owner == state().queues.end() || !owner->second->alive) return false;
+    SentMessage m{window, message, wParam, lParam};
+    std::deque<SentMessage*>& queue = owner->second->sent;
+    queue.push_back(&m);
+    state().changed.notify_all();
+    while (!m.done) {
+        if (!block) serveSentMessages(held, own);
+        if (m.done) break;
+        auto waiting = std::find(queue.begin(), queue.end(), &m);
+        if (waiting != queue.end() && Clock::now() >= deadline) {
+            queue.erase(waiting);  // not taken yet: it never will be
+            setLastError(ERROR_TIMEOUT);
+            return false;
+        }
+        waitChanged(held, waiting != queue.end() ? deadline : Clock::time_point::max());
+    }
+    answer = m.result;
+    return true;
+}
+
+}  // namespace
+
+LRESULT sendInternal(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT answer = 0;
+    deliver(window, message, wParam, lParam, Clock::time_point::max(), false, answer);
+    return answer;
 }
 
 bool takePosted(ThreadQueue& queue, MSG* out, HWND window, UINT first, UINT last, bool remove) {
@@ -186,40 +210,10 @@ SIM_HOOKABLE(REALIGNING, LRESULT, SendMessageA)(HWND window, UINT message, WPARA
 SIMAPI LRESULT WINAPI SendMessageTimeoutA(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT flags,
                                           UINT timeout, DWORD_PTR* result) {
     if (flags & ~UINT(SMTO_ABORTIFHUNG | SMTO_BLOCK)) notSimulated("SendMessageTimeoutA with these flags");
-    std::unique_lock<std::mutex> held(state().lock);
-    Window* w = findWindow(window);
-    if (!w) {
-        setLastError(ERROR_INVALID_WINDOW_HANDLE);
+    LRESULT answer = 0;
+    if (!deliver(window, message, wParam, lParam, Clock::now() + std::chrono::milliseconds(timeout), flags & SMTO_BLOCK,
+                 answer))
         return 0;
-    }
-    ThreadQueue& own = currentQueue();
-    LRESULT answer;
-    if (w->threadId == own.threadId) {
-        WNDPROC procedure = w->procedure;
-        held.unlock();
-        answer = procedure(window, message, wParam, lParam);
-    } else {
-        auto owner = state().queues.find(w->threadId);
-        if (owner == state().queues.end() || !owner->second->alive) return 0;
-        SentMessage m{window, message, wParam, lParam};
-        std::deque<SentMessage*>& queue = owner->second->sent;
-        queue.push_back(&m);
-        state().changed.notify_all();
-        auto deadline = Clock::now() + std::chrono::milliseconds(timeout);
-        while (!m.done) {
-            if (!(flags & SMTO_BLOCK)) serveSentMessages(held, own);
-            if (m.done) break;
-            auto waiting = std::find(queue.begin(), queue.end(), &m);
-            if (Clock::now() >= deadline && waiting != queue.end()) {
-                queue.erase(waiting);  // not taken yet: it never will be
-                setLastError(ERROR_TIMEOUT);
-                return 0;
-            }
-            // Once taken, the owner's answer is waited for.
-            waitChanged(held, waiting != queue.end() ? deadline : Clock::time_point::max());
-        }
-        answer = m.result;
-    }
     if (result) *result = DWORD_PTR(answer);
     return 1;
 }

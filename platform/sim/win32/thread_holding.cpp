@@ -207,13 +207,18 @@ private:
 
 thread_local HoldableThread holdableThread;
 
+// The thread a handle of OpenThread or CreateThread stands for; null, with
+// ERROR_INVALID_HANDLE, for any other handle.
 std::shared_ptr<ThreadObject> threadOf(HANDLE handle) {
     if (handle == GetCurrentThread()) notSimulated("holding a thread through its pseudo handle");
     HoldSignalBlocked blocked;
     auto& handles = threadHandles();
     std::lock_guard<std::mutex> held(handles.lock);
     auto it = handles.byHandle.find(reinterpret_cast<UINT_PTR>(handle));
-    if (it == handles.byHandle.end()) return nullptr;
+    if (it == handles.byHandle.end()) {
+        setLastError(ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
     if (&it->second->hold == ownHold) notSimulated("a thread suspending or reading itself");
     return it->second;
 }
@@ -246,10 +251,7 @@ ThreadHold* parkedThread(HANDLE handle, const CONTEXT* context) {
     }
     if (context->ContextFlags != CONTEXT_CONTROL) notSimulated("thread context other than the control registers");
     auto thread = threadOf(handle);
-    if (!thread) {
-        setLastError(ERROR_INVALID_HANDLE);
-        return nullptr;
-    }
+    if (!thread) return nullptr;
     ThreadHold& hold = thread->hold;
     if (load(hold.suspendCount) == 0) notSimulated("the context of a running thread");
     if (!waitUntilParked(hold)) {
@@ -344,10 +346,7 @@ SIMAPI HANDLE WINAPI OpenThread(DWORD, BOOL, DWORD threadId) {
 // suspended (ERROR_ACCESS_DENIED).
 SIMAPI DWORD WINAPI SuspendThread(HANDLE handle) {
     auto thread = threadOf(handle);
-    if (!thread) {
-        setLastError(ERROR_INVALID_HANDLE);
-        return DWORD(-1);
-    }
+    if (!thread) return DWORD(-1);
     ThreadHold& hold = thread->hold;
     if (load(hold.ended)) {
         setLastError(ERROR_ACCESS_DENIED);
@@ -367,10 +366,7 @@ SIMAPI DWORD WINAPI SuspendThread(HANDLE handle) {
 
 SIMAPI DWORD WINAPI ResumeThread(HANDLE handle) {
     auto thread = threadOf(handle);
-    if (!thread) {
-        setLastError(ERROR_INVALID_HANDLE);
-        return DWORD(-1);
-    }
+    if (!thread) return DWORD(-1);
     ThreadHold& hold = thread->hold;
     int count = load(hold.suspendCount);
     while (count > 0 && !__atomic_compare_exchange_n(&hold.suspendCount, &count, count - 1, false, __ATOMIC_SEQ_CST,

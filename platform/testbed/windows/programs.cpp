@@ -128,16 +128,30 @@ bool copyStandIn(const char* name, const std::string& pathGbk) {
     return CopyFileA(standIn(name).c_str(), pathGbk.c_str(), FALSE) != FALSE;
 }
 
-}  // namespace
-
-HWND openNotepad(const std::string& titleGbk) {
-    std::string commandLine = "\"" + standIn("trv-notepad.exe") + "\" " + titleGbk;
+// Starts the stand-in program `name` with the arguments; its process handle
+// and id. `what` names it when it cannot start.
+PROCESS_INFORMATION startStandIn(const char* name, const std::string& arguments, const std::string& what) {
+    std::string commandLine = "\"" + standIn(name) + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
     if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        fail("cannot start Notepad");
+        fail("cannot start " + what);
     CloseHandle(process.hThread);
+    return process;
+}
+
+// Closes a stand-in program's window and waits until its process has ended.
+void closeStandIn(HWND window, HANDLE process) {
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    WaitForSingleObject(process, 10000);
+    CloseHandle(process);
+}
+
+}  // namespace
+
+HWND openNotepad(const std::string& titleGbk) {
+    PROCESS_INFORMATION process = startStandIn("trv-notepad.exe", titleGbk, "Notepad");
     for (DWORD waited = 0; waited < 10000; waited += 10) {  // its window, once it has its edit
         HWND window = FindWindowA("Notepad", titleGbk.c_str());
         if (window && GetWindow(window, GW_CHILD)) {
@@ -152,9 +166,7 @@ HWND openNotepad(const std::string& titleGbk) {
 void closeNotepad(HWND notepad) {
     auto it = notepads().find(notepad);
     if (it == notepads().end()) return;
-    PostMessageA(notepad, WM_CLOSE, 0, 0);
-    WaitForSingleObject(it->second, 10000);
-    CloseHandle(it->second);
+    closeStandIn(notepad, it->second);
     notepads().erase(it);
 }
 
@@ -256,13 +268,7 @@ bool callLibraryCommand(DWORD processId, const std::string& modulePathGbk, const
 }
 
 HWND openSecondIde() {
-    std::string commandLine = "\"" + standIn("trv-second-ide.exe") + "\"";
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION process{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-        fail("cannot start the second IDE");
-    CloseHandle(process.hThread);
+    PROCESS_INFORMATION process = startStandIn("trv-second-ide.exe", "", "the second IDE");
     for (DWORD waited = 0; waited < 10000; waited += 10) {  // its frame, once it holds its main window
         for (HWND frame = FindWindowExA(nullptr, nullptr, "Tarvolin", nullptr); frame;
              frame = FindWindowExA(nullptr, frame, "Tarvolin", nullptr)) {
@@ -279,11 +285,7 @@ HWND openSecondIde() {
 }
 
 void closeSecondIdes() {
-    for (auto& [frame, process] : secondIdes()) {
-        PostMessageA(frame, WM_CLOSE, 0, 0);
-        WaitForSingleObject(process, 10000);
-        CloseHandle(process);
-    }
+    for (auto& [frame, process] : secondIdes()) closeStandIn(frame, process);
     secondIdes().clear();
 }
 
